@@ -1,0 +1,23 @@
+# Two commands do everything: `make run` builds and starts the engine,
+# `make test` builds a release and a sanitizer build and runs every test in both.
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build build-asan clean
+
+build:
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/release -j $(JOBS)
+
+build-asan:
+	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIRN_SANITIZE=ON
+	cmake --build build/asan -j $(JOBS)
+
+run: build
+	./build/release/quirn
+
+test: build build-asan
+	cd build/release && ctest --output-on-failure -j $(JOBS)
+	cd build/asan && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,111 @@
+// The single global position: the board, its bitboards and rotated occupancies,
+// keys, material and counts, the per-ply stacks of irreversible state, and the game record.
+#pragma once
+
+#include "board/types.h"
+
+// --- the board -------------------------------------------------------------------------
+
+extern int board[64];  // PieceCode per square, ESQ when empty
+
+// Bitboard per piece code. Slots 0 and 8 hold all men of a colour, slot 4 all bishops
+// and queens of both colours, slot 12 all rooks and queens of both colours.
+extern u64 piece_bb[16];
+inline u64& w_men = piece_bb[0];
+inline u64& w_pawn = piece_bb[W_PAWN];
+inline u64& w_king = piece_bb[W_KING];
+inline u64& w_knight = piece_bb[W_KNIGHT];
+inline u64& diag_sliders = piece_bb[4];
+inline u64& w_bishop = piece_bb[W_BISHOP];
+inline u64& w_rook = piece_bb[W_ROOK];
+inline u64& w_queen = piece_bb[W_QUEEN];
+inline u64& b_men = piece_bb[8];
+inline u64& b_pawn = piece_bb[B_PAWN];
+inline u64& b_king = piece_bb[B_KING];
+inline u64& b_knight = piece_bb[B_KNIGHT];
+inline u64& orth_sliders = piece_bb[12];
+inline u64& b_bishop = piece_bb[B_BISHOP];
+inline u64& b_rook = piece_bb[B_ROOK];
+inline u64& b_queen = piece_bb[B_QUEEN];
+
+// Occupancy rotated so that each file, each diagonal of constant file + rank and each
+// diagonal of constant file - rank is a contiguous run of bits (layouts in attacks.h).
+extern u64 occ_file;
+extern u64 occ_a8h1;
+extern u64 occ_a1h8;
+
+inline u64 occupancy() { return w_men | b_men; }
+
+extern int side;  // WHITE or BLACK to move
+extern int w_king_sq;
+extern int b_king_sq;
+
+extern u64 hash_key;  // Zobrist key of the position
+extern u64 pawn_key;  // XOR of the keys of all pawns
+
+extern int material;   // sum of signed_piece_value over all men (White minus Black)
+extern int men_count;  // men on the board, kings and pawns included
+
+// Men per piece code. Slot 0 / 8: material of White / Black (sum of piece_value);
+// slot 4 / 12: number of knights, bishops, rooks and queens of White / Black.
+extern int piece_count[16];
+inline int& w_material = piece_count[0];
+inline int& w_pieces = piece_count[4];
+inline int& b_material = piece_count[8];
+inline int& b_pieces = piece_count[12];
+
+// Irreversible state, one entry per ply; entry 0 is the game position.
+extern int ep_square[MAX_PLY_STACK];      // en-passant target square, 0 = none
+extern int castle_rights[MAX_PLY_STACK];  // castling-right bits
+extern int fifty[MAX_PLY_STACK];          // plies since the last capture, pawn move or castling
+
+extern int move_number;  // full-move number of the game position
+
+// --- values ----------------------------------------------------------------------------
+
+constexpr int piece_value[16] = {0, 100, 0, 300, 0, 300, 500, 900,
+                                 0, 100, 0, 300, 0, 300, 500, 900};
+// Rescaled by the root search before each search; material follows whatever it holds.
+extern int signed_piece_value[16];
+constexpr int DEFAULT_SIGNED_PIECE_VALUE[16] = {0, 100,  0, 300,  0, 300,  500,  900,
+                                                0, -100, 0, -300, 0, -300, -500, -900};
+
+// --- keys ------------------------------------------------------------------------------
+
+// Key of a man of code c on square s.
+u64 piece_key(int code, Square s);
+// Key of an en-passant square or a castling-right value; 0 means "none" and adds nothing.
+extern u64 state_keys[48];
+extern u64 side_key;
+// Copies the state and side keys out of the zobrist table; called once before any set-up.
+void init_keys();
+
+// --- game record -----------------------------------------------------------------------
+
+struct HistoryEntry {
+    u64 key;     // hash_key of the game position
+    int ep;      // its en-passant square
+    int fifty;   // its fifty-move counter
+    int castle;  // its castling rights
+    Move move;   // the move played from it (valid below history_top)
+};
+
+constexpr int GAME_HISTORY_SIZE = 201;
+extern HistoryEntry game_history[GAME_HISTORY_SIZE];
+extern int history_top;  // index of the entry of the current game position
+
+// --- primitives ------------------------------------------------------------------------
+
+// Puts a man on an empty square and updates every derived field.
+void place_piece(int code, Square sq);
+// Takes a man that is not a king off its square and updates every derived field.
+void remove_piece(int code, Square sq);
+// Empties the board and every field derived from it (the set-up starts from here).
+void clear_position();
+
+// Recomputes every derived field from board, side and the ply-0 stacks and compares;
+// returns false and names the first field that differs in *what (a test aid).
+bool position_is_consistent(const char** what = nullptr);
+// hash_key and pawn_key computed from scratch for the position at the given ply.
+u64 compute_hash_key(int ply);
+u64 compute_pawn_key();

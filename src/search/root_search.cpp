@@ -1,0 +1,3 @@
+#include "search/root_search.h"
+
+int best_score = 0;

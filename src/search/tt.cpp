@@ -1,0 +1,120 @@
+#include "search/tt.h"
+
+#include <cstring>
+#include <new>
+
+#include <unistd.h>
+
+#include "board/position.h"
+#include "eval/pawn_table.h"
+#include "shell/settings.h"
+
+TTEntry* tt_entries = nullptr;
+u64 tt_count = 0;
+u64 tt_mask = 0;
+PawnEntry* pawn_table = nullptr;
+
+namespace {
+
+// Scores beyond +-30000 are mates; they are stored relative to the node that stores them.
+constexpr int MATE_BOUND = 30000;
+
+u64 pack(int bound, int mate_threat, int score, int depth, Move move) {
+    return u64(bound) | u64(mate_threat) << 2 | u64(score + 65536) << 3 |
+           u64(depth > 0 ? depth : 0) << 20 | u64(move & 0x0fffffff) << 32;
+}
+
+// Half the machine's memory: a hash setting beyond what the machine holds must not
+// exhaust it.
+u64 memory_limit_mb() {
+    long pages = sysconf(_SC_PHYS_PAGES), page_size = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || page_size <= 0) return 1024;
+    return u64(pages) / 1048576 * u64(page_size) / 2;
+}
+
+}  // namespace
+
+int tt_alloc() {
+    pawn_table = new (std::nothrow) PawnEntry[PAWN_TABLE_SIZE];
+    if (!pawn_table) return 1;
+    tt_entries = nullptr;
+    tt_count = 0;
+    u64 wanted = hash > 0 ? u64(hash) : 0;
+    if (wanted > memory_limit_mb()) wanted = memory_limit_mb();
+    // The table is the largest power-of-two number of MB not above the setting;
+    // when that cannot be had, the next smaller power of two is tried, down to 2 MB.
+    u64 mb = 1;
+    while (mb * 2 <= wanted) mb *= 2;
+    for (; mb >= 2; mb /= 2) {
+        u64 count = mb * (1048576 / sizeof(TTEntry));
+        tt_entries = new (std::nothrow) TTEntry[count];
+        if (tt_entries) {
+            tt_count = count;
+            break;
+        }
+    }
+    tt_mask = tt_count ? (tt_count - 1) & ~1ULL : 0;
+    tt_clear();
+    hash = int(tt_count * sizeof(TTEntry) / 1048576);
+    return 0;
+}
+
+void tt_free() {
+    delete[] tt_entries;
+    tt_entries = nullptr;
+    tt_count = 0;
+    tt_mask = 0;
+    delete[] pawn_table;
+    pawn_table = nullptr;
+}
+
+void tt_clear() {
+    if (tt_entries) std::memset(static_cast<void*>(tt_entries), 0, tt_count * sizeof(TTEntry));
+    if (pawn_table) std::memset(static_cast<void*>(pawn_table), 0, PAWN_TABLE_SIZE * sizeof(PawnEntry));
+}
+
+void tt_age() {
+    for (u64 i = 0; i < tt_count; ++i) tt_entries[i].data |= TT_STALE;
+}
+
+bool tt_probe(int ply, TTHit* hit) {
+    if (!tt_count) return false;
+    TTEntry* e = &tt_entries[hash_key & tt_mask];
+    if (e->key != hash_key) {
+        ++e;
+        if (e->key != hash_key) return false;
+    }
+    e->data &= ~TT_STALE;
+    u64 d = e->data;
+    hit->bound = int(d & 3);
+    hit->mate_threat = int((d >> 2) & 1);
+    int score = int((d >> 3) & 0x1ffff) - 65536;
+    if (score > MATE_BOUND) score -= ply;
+    else if (score < -MATE_BOUND) score += ply;
+    hit->score = score;
+    hit->depth = int((d >> 20) & 0xfff);
+    hit->move = Move((d >> 32) & 0x0fffffff);
+    return true;
+}
+
+void tt_store(int ply, int depth, int bound, int mate_threat, int score, Move move) {
+    if (!tt_count) return;
+    if (score > MATE_BOUND) score += ply;
+    else if (score < -MATE_BOUND) score -= ply;
+    TTEntry* e0 = &tt_entries[hash_key & tt_mask];
+    TTEntry* e1 = e0 + 1;
+    auto entry_move = [](const TTEntry* e) { return Move((e->data >> 32) & 0x0fffffff); };
+    auto entry_depth = [](const TTEntry* e) { return int((e->data >> 20) & 0xfff); };
+    if (e0->key == hash_key) {
+        if (move == 0) move = entry_move(e0);
+        e0->data = pack(bound, mate_threat, score, depth, move);
+    } else if ((e0->data & TT_STALE) || depth >= entry_depth(e0)) {
+        if (move == 0 && e1->key == hash_key) move = entry_move(e1);
+        *e1 = *e0;
+        e0->key = hash_key;
+        e0->data = pack(bound, mate_threat, score, depth, move);
+    } else {
+        e1->key = hash_key;
+        e1->data = pack(bound, mate_threat, score, depth, move);
+    }
+}

@@ -1,0 +1,43 @@
+// The transposition table: buckets of two entries of two 64-bit words, indexed by
+// hash_key, sized once at start-up. tt_alloc also allocates the pawn table, and every
+// clearing of one clears the other.
+#pragma once
+
+#include "board/types.h"
+
+enum : int {
+    BOUND_NULL = 0,   // lower bound from null-move pruning: usable only where a null move is
+    BOUND_LOWER = 1,
+    BOUND_UPPER = 2,
+    BOUND_EXACT = 3,
+};
+
+struct TTEntry {
+    u64 key;
+    u64 data;  // bound 0-1, mate_threat 2, score+65536 3-19, depth 20-31, move 32-59, stale 60
+};
+
+constexpr u64 TT_STALE = 1ULL << 60;
+
+extern TTEntry* tt_entries;
+extern u64 tt_count;  // number of entries, a power of two, or 0 without a table
+extern u64 tt_mask;   // tt_count - 1 with bit 0 cleared: index of a bucket's first entry
+
+struct TTHit {
+    Move move;
+    int bound;
+    int mate_threat;
+    int score;  // converted to the probing node
+    int depth;
+};
+
+// 0 on success, 1 if the pawn table cannot be allocated. Rewrites hash with the size
+// obtained in MB (0 without a table).
+int tt_alloc();
+void tt_free();
+void tt_clear();
+// Looks up hash_key; on a hit fills *hit and refreshes the entry.
+bool tt_probe(int ply, TTHit* hit);
+void tt_store(int ply, int depth, int bound, int mate_threat, int score, Move move);
+// Marks every entry stale (start of a search that keeps the table).
+void tt_age();

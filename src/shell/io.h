@@ -1,0 +1,24 @@
+// Output and input primitives of the shell, and the small text readers shared by the
+// configuration file and the command loop. Every message leaves through print_line,
+// print_raw or log_line: they format, frame, flush and copy to the log.
+#pragma once
+
+#include <cstdio>
+
+// Formats a line; "%s\n" in protocol mode, "\n%s" at the console; copied to the log.
+void print_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Formats text without framing; copied to the log.
+void print_raw(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Formats "%s\n" to the given stream only (the log or the error file).
+void log_line(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The next line of standard input without its line feed (at most 513 characters; the
+// rest of a longer line arrives as the next line). Ends the process with status 2 at the
+// end of input. The text stays valid until the next call.
+char* read_line();
+
+// Leading white space, one optional "-", decimal digits; saturates instead of overflowing.
+int parse_int(const char* text);
+// Index of the text's first word in a table of lower-case words ending with "" (or -1);
+// on a match the word and the white space after it are removed from the text in place.
+int find_keyword(char* text, const char* const* table);
