@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "board/check.h"
 #include "board/legal.h"
 #include "board/move.h"
 #include "eval/evaluate.h"

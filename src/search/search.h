@@ -4,13 +4,13 @@
 #pragma once
 
 #include "board/types.h"
+#include "eval/evaluate.h"  // DRAW_SCORE
 
 constexpr int INFINITE_SCORE = 32767;  // bound of a full window
 // A mate given by the move made at ply p scores MATE_SCORE - p for the side that made it;
 // every score beyond +-MATE_BOUND is a mate score.
 constexpr int MATE_SCORE = 30999;
 constexpr int MATE_BOUND = 30000;
-constexpr int DRAW_SCORE = 0;
 constexpr int ONE_PLY = 12;
 
 // Calls of search until the next look at the clock; raised by every node.
