@@ -45,13 +45,22 @@ protected:
     }
     static void load(const char* fen) { ASSERT_EQ(set_position(fen), 1) << fen; }
 
-    // The root move of the game position written as from and to squares ("e2e4").
+    // The root move of the game position written in coordinates ("e2e4", "e7e8n"),
+    // without its root flags; 0 if there is none.
     static Move root_move(const char* coord) {
         Square from = (coord[0] - 'a') + 8 * (coord[1] - '1');
         Square to = (coord[2] - 'a') + 8 * (coord[3] - '1');
+        int promotion = 0;
+        switch (coord[4]) {
+            case 'n': promotion = KNIGHT; break;
+            case 'b': promotion = BISHOP; break;
+            case 'r': promotion = ROOK; break;
+            case 'q': promotion = QUEEN; break;
+            default: break;
+        }
         for (int i = 0; i < root_move_count; ++i) {
-            Move m = root_moves[i].move;
-            if (move_from(m) == from && move_to(m) == to) return m;
+            Move m = root_moves[i].move & ~ROOT_FLAGS;
+            if (move_from(m) == from && move_to(m) == to && move_promotion(m) == promotion) return m;
         }
         return 0;
     }
