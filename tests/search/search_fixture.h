@@ -44,7 +44,7 @@ protected:
         nad = 72;
         set_seconds(2);
     }
-    static void load(const char* fen) { ASSERT_EQ(set_position(fen), 1) << fen; }
+    static void load(const char* fen) { ASSERT_EQ(set_position(fen), 1) << fen << ": " << fen_error; }
 
     // The root move of the game position written in coordinates ("e2e4", "e7e8n"),
     // without its root flags; 0 if there is none.

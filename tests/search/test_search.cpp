@@ -113,9 +113,9 @@ TEST_F(SearchTest, MateAndStalemateNodes) {
     EXPECT_EQ(pv_length[1], 2);
     EXPECT_EQ(pv[1][1], legal_move("a1a8", 1));
     // Stalemate scores 0.
-    load("7k/8/5QK1/8/8/8/8/8 w - -");
+    load("7k/8/4Q1K1/8/8/8/8/8 w - -");
     prepare_root();
-    path_move("f6f7", 0);
+    path_move("e6f7", 0);
     search_stack[1].in_check = 0;
     search_stack[1].ext_flags = 0;
     EXPECT_EQ(search(-INFINITE_SCORE, INFINITE_SCORE, 1, 24, 1), 0);
