@@ -204,3 +204,32 @@ TEST_F(PruningTest, NullMoveRefutedByMateSetsTheThreat) {
     EXPECT_EQ(try_null_move(0, 1, 48, 1, &mate_threat, 0, 0, 0, 0, &score), PRUNE_NONE);
     EXPECT_EQ(mate_threat, 1);
 }
+
+TEST_F(PruningTest, LateMoveReductionIsUndoneWhenTheMoveSucceeds) {
+    // The pawn fork d4-d5 is White's 23rd quiet move; no earlier move reaches alpha.
+    load("r3r1k1/pp4pp/2n1n3/8/3P4/8/PP4PP/RNB2RK1 w - -");
+    enter_ply1();
+    for (int p = 1; p <= 2; ++p) {
+        ep_square[p] = ep_square[0];
+        castle_rights[p] = castle_rights[0];
+        fifty[p] = fifty[0];
+        search_stack[p].key = hash_key;
+        search_stack[p].ext_flags = 0;
+        search_stack[p].end = 0;
+    }
+    search_stack[1].current = 0;
+    search_stack[2].in_check = 0;
+    Move fork = legal_move("d4d5", 2);
+    int mover_balance = w_material - b_material;
+    int alpha = 100 + mover_balance - 1;  // the highest alpha that still allows the reduction
+    int score = search(alpha, alpha + 1, 2, 36, 1);
+    EXPECT_GT(score, alpha);
+    TTHit hit;
+    ASSERT_TRUE(tt_probe(2, &hit));
+    EXPECT_EQ(hit.move, fork);
+    // The fork was searched again at the full depth of a ply less.
+    make_move(fork, 2);
+    ASSERT_TRUE(tt_probe(3, &hit));
+    EXPECT_EQ(hit.depth, 24);
+    unmake_move(fork, 2);
+}
