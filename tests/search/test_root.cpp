@@ -11,6 +11,8 @@
 
 namespace {
 
+u32 frozen_clock() { return 5000; }
+
 std::string read_file(std::FILE* f) {
     std::string text;
     std::rewind(f);
@@ -129,7 +131,10 @@ TEST_F(SearchTest, LogLineAfterTheSearch) {
     std::FILE* log = std::tmpfile();
     ASSERT_NE(log, nullptr);
     log_stream = log;
+    auto saved = time_tick;
+    time_tick = frozen_clock;  // the elapsed time reads 0
     search_to_depth(4);
+    time_tick = saved;
     log_stream = nullptr;
     std::string text = read_file(log);
     std::fclose(log);
