@@ -66,6 +66,21 @@ TEST_F(SearchTest, FindsMateInTwoAndReportsIt) {
     EXPECT_NE(protocol.find(" Kb6 Kb8 Rh8\n"), std::string::npos) << protocol;
 }
 
+TEST_F(SearchTest, StopsAfterThreeIterationsThatMate) {
+    load("k7/8/2K5/8/8/8/8/7R w - -");
+    post_level = 1;
+    testing::internal::CaptureStdout();
+    search_to_depth(30);
+    std::string out = testing::internal::GetCapturedStdout();
+    int first = 0;
+    for (int i = 2; i < 30 && !first; ++i)
+        if (out.find("\n" + std::string(i < 10 ? " " : "") + std::to_string(i) + "     M2") != std::string::npos)
+            first = i;
+    ASSERT_GT(first, 0) << out;
+    EXPECT_EQ(iteration, first + 2);
+    EXPECT_EQ(best_score, 30997);
+}
+
 TEST_F(SearchTest, ThinkingLineLayout) {
     load("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
     post_level = 2;
