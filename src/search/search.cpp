@@ -148,6 +148,7 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
         ++count;
         make_move(m, ply);
         child.key = hash_key;
+        tt_prefetch(hash_key);
         int score;
         if (is_draw_after_move(ply, ply >= 2 ? 1 : 2)) {
             score = DRAW_SCORE;
