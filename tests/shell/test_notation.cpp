@@ -14,7 +14,7 @@
 namespace {
 
 class Notation : public ::testing::Test {
-protected:
+   protected:
     static void SetUpTestSuite() {
         static bool tables = false;
         if (tables) return;
@@ -33,7 +33,9 @@ protected:
         set_position(START_FEN);
     }
 
-    static void load(const char* fen) { ASSERT_EQ(set_position(fen), 1) << fen << ": " << fen_error; }
+    static void load(const char* fen) {
+        ASSERT_EQ(set_position(fen), 1) << fen << ": " << fen_error;
+    }
 
     // The list move with this coordinate text.
     static Move list_move(const char* coord) {
@@ -63,78 +65,143 @@ void expect_parses(const ParseCase* begin, const ParseCase* end, const char* fen
         EXPECT_EQ(parsed(c->text), c->result) << "\"" << c->text << "\" in " << fen;
 }
 
-#define EXPECT_PARSES(fen, ...)                                            \
-    do {                                                                   \
-        load(fen);                                                         \
-        const ParseCase cases[] = __VA_ARGS__;                             \
-        expect_parses(std::begin(cases), std::end(cases), fen);            \
+#define EXPECT_PARSES(fen, ...)                                 \
+    do {                                                        \
+        load(fen);                                              \
+        const ParseCase cases[] = __VA_ARGS__;                  \
+        expect_parses(std::begin(cases), std::end(cases), fen); \
     } while (0)
 
 }  // namespace
 
 TEST_F(Notation, ParseInTheInitialPosition) {
-    EXPECT_PARSES(START_FEN, {
-        {"e4", "e2e4"},         {"e2e4", "e2e4"},      {"e2-e4", "e2e4"},    {"e2xe4", "e2e4"},
-        {"E2E4", "e2e4"},       {"  e4  and more", "e2e4"},  {"Pe4", "e2e4"}, {"Pe2e4", "e2e4"},
-        {"Nf3", "g1f3"},        {"nf3", "g1f3"},       {"Nf3!?", "g1f3"},    {"N1f3", "g1f3"},
-        {"Ng1f3", "g1f3"},      {"g1f3", "g1f3"},      {"Ngf3", "g1f3"},     {"a3", "a2a3"},
-        {"e5", "-2"},           {"Nf4", "-2"},         {"Ke2", "-2"},        {"Nhf3", "-2"},
-        {"", "-1"},             {"   ", "-1"},         {"xyz", "-1"},        {"hello", "-1"},
-        {"1e4", "-1"},          {"e2e4e5e", "-1"},     {"e2e4e5e6", "-1"},   {"4", "-1"},
-        {"ee4", "-1"},          {"Z9", "-1"},
-        // Castling is not legal here: the castling test gives way and nothing is left.
-        {"O-O", "-1"},          {"0-0-0", "-1"},       {"O-O-O-O-O-O-O", "-1"},
-    });
+    EXPECT_PARSES(
+        START_FEN,
+        {
+            {"e4", "e2e4"},
+            {"e2e4", "e2e4"},
+            {"e2-e4", "e2e4"},
+            {"e2xe4", "e2e4"},
+            {"E2E4", "e2e4"},
+            {"  e4  and more", "e2e4"},
+            {"Pe4", "e2e4"},
+            {"Pe2e4", "e2e4"},
+            {"Nf3", "g1f3"},
+            {"nf3", "g1f3"},
+            {"Nf3!?", "g1f3"},
+            {"N1f3", "g1f3"},
+            {"Ng1f3", "g1f3"},
+            {"g1f3", "g1f3"},
+            {"Ngf3", "g1f3"},
+            {"a3", "a2a3"},
+            {"e5", "-2"},
+            {"Nf4", "-2"},
+            {"Ke2", "-2"},
+            {"Nhf3", "-2"},
+            {"", "-1"},
+            {"   ", "-1"},
+            {"xyz", "-1"},
+            {"hello", "-1"},
+            {"1e4", "-1"},
+            {"e2e4e5e", "-1"},
+            {"e2e4e5e6", "-1"},
+            {"4", "-1"},
+            {"ee4", "-1"},
+            {"Z9", "-1"},
+            // Castling is not legal here: the castling test gives way and nothing is left.
+            {"O-O", "-1"},
+            {"0-0-0", "-1"},
+            {"O-O-O-O-O-O-O", "-1"},
+        });
 }
 
 TEST_F(Notation, ParseCastling) {
     EXPECT_PARSES("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {
-        {"O-O", "e1g1"},   {"0-0", "e1g1"},   {"o-o+", "e1g1"}, {"OO", "e1g1"},
-        {"O-O-O", "e1c1"}, {"000", "e1c1"},   {"o-o-o", "e1c1"}, {"e1g1", "e1g1"},
-        {"0-O", "-1"},     {"O-O-O-O", "-1"},
-    });
+                                                              {"O-O", "e1g1"},
+                                                              {"0-0", "e1g1"},
+                                                              {"o-o+", "e1g1"},
+                                                              {"OO", "e1g1"},
+                                                              {"O-O-O", "e1c1"},
+                                                              {"000", "e1c1"},
+                                                              {"o-o-o", "e1c1"},
+                                                              {"e1g1", "e1g1"},
+                                                              {"0-O", "-1"},
+                                                              {"O-O-O-O", "-1"},
+                                                          });
     EXPECT_PARSES("r3k2r/8/8/8/8/8/8/R3K2R b kq - 0 1", {{"O-O", "e8g8"}, {"O-O-O", "e8c8"}});
 }
 
 TEST_F(Notation, ParsePromotions) {
     EXPECT_PARSES("3r3k/4P3/8/8/8/8/8/4K3 w - - 0 1", {
-        {"e8", "-3"},        {"e8q", "e7e8q"},    {"e8=Q", "e7e8q"},   {"e7e8q", "e7e8q"},
-        {"e7e8Q", "e7e8q"},  {"e8N", "e7e8n"},    {"e8=R+", "e7e8r"},  {"Pe7e8B", "e7e8b"},
-        {"exd8=Q", "e7d8q"}, {"ed8n", "e7d8n"},   {"d8Q", "e7d8q"},    {"exd8", "-3"},
-        {"e7e8", "-3"},      {"e8K", "-2"},       {"e8P", "-2"},       {"Pe7e8K", "-2"},
-    });
+                                                          {"e8", "-3"},
+                                                          {"e8q", "e7e8q"},
+                                                          {"e8=Q", "e7e8q"},
+                                                          {"e7e8q", "e7e8q"},
+                                                          {"e7e8Q", "e7e8q"},
+                                                          {"e8N", "e7e8n"},
+                                                          {"e8=R+", "e7e8r"},
+                                                          {"Pe7e8B", "e7e8b"},
+                                                          {"exd8=Q", "e7d8q"},
+                                                          {"ed8n", "e7d8n"},
+                                                          {"d8Q", "e7d8q"},
+                                                          {"exd8", "-3"},
+                                                          {"e7e8", "-3"},
+                                                          {"e8K", "-2"},
+                                                          {"e8P", "-2"},
+                                                          {"Pe7e8K", "-2"},
+                                                      });
 }
 
 TEST_F(Notation, ParseTwoKnightsToOneSquare) {
     EXPECT_PARSES("4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", {
-        {"Nd2", "-3"},  {"nd2", "-3"},  {"Nbd2", "b1d2"}, {"Nfd2", "f3d2"}, {"N1d2", "b1d2"},
-        {"N3d2", "f3d2"}, {"Nb1d2", "b1d2"}, {"Ngd2", "-2"},
-    });
+                                                           {"Nd2", "-3"},
+                                                           {"nd2", "-3"},
+                                                           {"Nbd2", "b1d2"},
+                                                           {"Nfd2", "f3d2"},
+                                                           {"N1d2", "b1d2"},
+                                                           {"N3d2", "f3d2"},
+                                                           {"Nb1d2", "b1d2"},
+                                                           {"Ngd2", "-2"},
+                                                       });
 }
 
 TEST_F(Notation, ParsePawnOrBishopOnTheBFile) {
     // The b-pawn can take on c4, and so can the bishop.
-    EXPECT_PARSES("4k3/8/8/8/2n5/1P6/4B3/4K3 w - - 0 1", {
-        {"bc4", "b3c4"}, {"bxc4", "b3c4"}, {"BC4", "b3c4"}, {"Bc4", "e2c4"}, {"Bxc4", "e2c4"},
-        {"BxN", "e2c4"}, {"PxN", "b3c4"},  {"PxP", "-2"},   {"BexN", "e2c4"}, {"NxB", "-2"},
-        {"QxN", "-2"},
-        // b2 reads as a square before B as a bishop: a knight promotion on b2.
-        {"B2xN", "-2"},
-    });
+    EXPECT_PARSES("4k3/8/8/8/2n5/1P6/4B3/4K3 w - - 0 1",
+                  {
+                      {"bc4", "b3c4"},
+                      {"bxc4", "b3c4"},
+                      {"BC4", "b3c4"},
+                      {"Bc4", "e2c4"},
+                      {"Bxc4", "e2c4"},
+                      {"BxN", "e2c4"},
+                      {"PxN", "b3c4"},
+                      {"PxP", "-2"},
+                      {"BexN", "e2c4"},
+                      {"NxB", "-2"},
+                      {"QxN", "-2"},
+                      // b2 reads as a square before B as a bishop: a knight promotion on b2.
+                      {"B2xN", "-2"},
+                  });
     // Without the pawn capture a lower-case b is the bishop.
     EXPECT_PARSES("4k3/8/8/8/2n5/8/4B3/4K3 w - - 0 1", {{"bc4", "e2c4"}, {"bxc4", "e2c4"}});
 }
 
 TEST_F(Notation, ParseEnPassant) {
-    EXPECT_PARSES("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1",
-                  {{"exd6", "e5d6"}, {"ed6", "e5d6"}, {"PxP", "e5d6"}, {"e5d6", "e5d6"}, {"d6", "e5d6"}});
+    EXPECT_PARSES(
+        "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1",
+        {{"exd6", "e5d6"}, {"ed6", "e5d6"}, {"PxP", "e5d6"}, {"e5d6", "e5d6"}, {"d6", "e5d6"}});
 }
 
 TEST_F(Notation, ParseInOtherLanguages) {
     set_language(3);
     // "N" is no German letter and no file: Nf3 reads as f3.
-    EXPECT_PARSES(START_FEN, {{"Sf3", "g1f3"}, {"sf3", "g1f3"}, {"Nf3", "f2f3"}, {"Sg1f3", "g1f3"},
-                              {"Be4", "e2e4"}, {"e4", "e2e4"}});
+    EXPECT_PARSES(START_FEN, {{"Sf3", "g1f3"},
+                              {"sf3", "g1f3"},
+                              {"Nf3", "f2f3"},
+                              {"Sg1f3", "g1f3"},
+                              {"Be4", "e2e4"},
+                              {"e4", "e2e4"}});
     EXPECT_PARSES("3r3k/4P3/8/8/8/8/8/4K3 w - - 0 1",
                   {{"e8=D", "e7e8q"}, {"e8S", "e7e8n"}, {"e8L", "e7e8b"}, {"e7e8q", "-3"}});
     set_language(2);

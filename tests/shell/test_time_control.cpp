@@ -16,7 +16,7 @@ std::uint32_t fake_tick() { return fake_now; }
 
 // Fresh time control, a fake clock, and a scratch log.
 class TimeControlTest : public ::testing::Test {
-protected:
+   protected:
     std::FILE* saved_log = nullptr;
     std::uint32_t (*saved_tick)() = nullptr;
 
@@ -156,8 +156,7 @@ TEST_F(TimeControlTest, LevelReadsMinutesAndSeconds) {
     const Case cases[] = {
         {"0 0:30 0", 4, 30, 0, 0, 30000},     // a 30-second game
         {"40 5:30 2", 5, 330, 8, 2, 330000},  // seconds and the increment after them
-        {"0 1:00 5", 4, 60, 1, 5, 60000},
-        {"40 25 0", 5, 1500, 37, 0, 1500000},
+        {"0 1:00 5", 4, 60, 1, 5, 60000},     {"40 25 0", 5, 1500, 37, 0, 1500000},
         {"  0\t3  1 ", 4, 180, 3, 1, 180000},
     };
     for (const Case& c : cases) {
