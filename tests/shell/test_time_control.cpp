@@ -295,16 +295,25 @@ TEST_F(TimeControlTest, TimeAndOtimLogTheGuiValueAndTheEstimate) {
     set_own_time("6000");
     EXPECT_EQ(time_control.own_time, 60000);
     EXPECT_EQ(time_control.own_start, fake_now);
+    // While the opponent's clock runs the engine's own time stands still.
+    time_control.clock_state = 2;
+    fake_now += 1000;
+    set_own_time("5000");
 
-    // The opponent's clock is not running, so its estimate is the stored time.
+    // The opponent's clock runs: 5 seconds are charged in the estimate.
     time_control.opp_time = 45678;
     time_control.opp_start = fake_now - 5000;
     set_opp_time(" +4500");
     EXPECT_EQ(time_control.opp_time, 45000);
+    EXPECT_EQ(time_control.opp_start, fake_now);
+    // Now it stands still; a text without a number reads as 0.
+    time_control.clock_state = 1;
+    fake_now += 700;
     set_opp_time("junk");
     EXPECT_EQ(time_control.opp_time, 0);
     EXPECT_EQ(log_text(),
-              "[time] gui=6000  est=6123\n[otim] gui=4500  est=4567\n[otim] gui=0  est=4500\n");
+              "[time] gui=6000  est=6123\n[time] gui=5000  est=6000\n[otim] gui=4500  est=4067\n"
+              "[otim] gui=0  est=4500\n");
 
     // Without a log nothing is written, but the clocks are still set.
     std::FILE* log = log_stream;
