@@ -174,7 +174,7 @@ const Case CASES[] = {
          for (int i = 0; i < (3000 - 504) / 513; ++i)
              out += "Error (unknown command): " + long_line('8', 512) + "\n";
          out += "Error (unknown command): " + long_line('8', (3000 - 504) % 513) + "\n";
-         out += "Error (unknown command): %s%n%s%n\npong done\n";
+         out += "Illegal move: %s%n%s%n\npong done\n";  // "nn" reads as knight takes knight
          return out;
      }(),
      0, nullptr},
