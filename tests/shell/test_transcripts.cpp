@@ -206,6 +206,32 @@ const Case CASES[] = {
      console_start(GERMAN) + "\nError (Nur ein K\xc3\xb6nig auf jeder Seite): setboard" +
          press_enter(GERMAN) + board(GERMAN) + "\n1 ",
      0, nullptr},
+    {"xboard_force_mode_mate_is_announced_by_go",
+     nullptr,
+     "xboard\nprotover 2\nf2f3\ne7e5\ng2g4\nd8h4\ngo\nforce\ne2e4\ne2e4\nquit\n",
+     HELLO + "0-1 {Checkmate}\nIllegal move: e2e4\n", 0, nullptr},
+    {"xboard_force_mode_stalemate_is_announced_by_go",
+     nullptr,
+     "xboard\nprotover 2\nsetboard k7/8/8/2Q5/8/8/8/7K w - - 0 1\nc5b6\ngo\nquit\n",
+     HELLO + "1/2-1/2 {Stalemate}\n", 0, nullptr},
+    {"xboard_engine_mates",
+     nullptr,
+     "xboard\nprotover 2\nsetboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\nsd 2\ngo\nping 1\n"
+     "force\na1a8\nquit\n",
+     HELLO + "move a1a8\n1-0 {Checkmate}\npong 1\nIllegal move: a1a8\n", 0, nullptr},
+    {"console_engine_mates_in_german",
+     nullptr,
+     "3\n\nsetboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\nsd 2\ngo\n\nquit\n",
+     console_start(GERMAN) + board(GERMAN, "6k1/5ppp/8/8/8/8/8/R5K1") + "\n1 \n1 " +
+         "\nDenke ... 0 sek\n1 Ta8#" + board(GERMAN, "R5k1/5ppp/8/8/8/8/8/6K1", true) +
+         "\nPartie zu Ende\n1-0 {Matt}" + press_enter(GERMAN) + board(GERMAN) + "\n1 ",
+     0, nullptr},
+    {"xboard_help_consumes_the_next_line",
+     nullptr,
+     "xboard\nprotover 2\nhelp\nping 1\nping 2\nquit\n",
+     HELLO + text_of(ENGLISH, help_text) + "\n" + text_of(ENGLISH, press_enter_text) + "\n" +
+         "pong 2\n",
+     0, nullptr},
     {"end_of_input_at_the_menu", "log 1\n", "", "", 2, ""},
     {"end_of_input_at_the_help_prompt", nullptr, "1\n", help(ENGLISH) + press_enter(ENGLISH), 2,
      nullptr},
