@@ -62,8 +62,10 @@ TEST(AttackTables, WorkedExamples) {
     EXPECT_EQ(file_attacks_from(sq("e1")), ray_n[sq("e1")]);
     EXPECT_EQ(file_attacks_from(sq("e8")), ray_s[sq("e8")]);
 
-    EXPECT_EQ(direction[sq("e1")][sq("h4")], 0);
-    EXPECT_EQ(between[sq("e1")][sq("h4")], ~0ULL);
+    EXPECT_EQ(direction[sq("e1")][sq("g4")], 0);
+    EXPECT_EQ(between[sq("e1")][sq("g4")], ~0ULL);
+    EXPECT_EQ(direction[sq("e1")][sq("h4")], 9);
+    EXPECT_EQ(between[sq("e1")][sq("h4")], squares({"f2", "g3"}));
     EXPECT_EQ(direction[sq("e1")][sq("a5")], 7);
     EXPECT_EQ(between[sq("e1")][sq("a5")], squares({"d2", "c3", "b4"}));
     EXPECT_EQ(between[sq("e1")][sq("f2")], 0u);

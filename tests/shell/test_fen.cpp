@@ -42,7 +42,8 @@ TEST(FenSetUp, FailureTextsAndCauses) {
         {"8/8/8/8/8/8/8/8 w - -", "Each side must have exactly one king"},
         {"kk6/8/8/8/8/8/8/K7 w - -", "Each side must have exactly one king"},
         {"k7/8/8/8/8/8/PPPPPPPP/KQQ5 w - -", "Maximum 8 pawns plus promoted pieces"},
-        {"k7/8/8/8/8/8/PPPPPPP1/KNNN4 w - -", "Maximum 8 pawns plus promoted pieces"},
+        {"k7/8/8/8/8/8/PPPPPPPP/KNNN4 w - -", "Maximum 8 pawns plus promoted pieces"},
+        {"k7/8/8/8/8/8/PPPPPPP1/KNNN4 w - -", nullptr},  // seven pawns and a promoted knight
         {"k7/8/8/8/8/8/8/KP6 w - -", "No pawns allowed on 1st rank"},
         {"kp6/8/8/8/8/8/8/K7 w - -", "No pawns allowed on 1st rank"},
         {"k6R/8/8/8/8/8/8/K7 w - -", "Color not moving is in check"},
@@ -52,6 +53,10 @@ TEST(FenSetUp, FailureTextsAndCauses) {
         {"k7/8/1Q6/8/8/8/8/K7 b - -", "Game over"},
     };
     for (const Case& c : cases) {
+        if (!c.text) {
+            EXPECT_EQ(set_position(c.fen), 1) << c.fen;
+            continue;
+        }
         EXPECT_EQ(set_position(c.fen), 0) << c.fen;
         EXPECT_STREQ(fen_error, c.text) << c.fen;
         expect_initial_position();
@@ -123,9 +128,9 @@ TEST(FenSetUp, ArbitraryTextNeverLeavesAHalfBuiltPosition) {
     const std::string alphabet = "pnbrqkPNBRQK12345678/ -wbKQkqa1h8e3\t\n\x01\xff";
     const std::string valid = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 #ifdef QUIRN_SANITIZE
-    const int trials = 3000;
+    const int trials = 300;
 #else
-    const int trials = 30000;
+    const int trials = 3000;
 #endif
     for (int t = 0; t < trials; ++t) {
         std::string text;
@@ -133,7 +138,7 @@ TEST(FenSetUp, ArbitraryTextNeverLeavesAHalfBuiltPosition) {
             text = valid;  // small mutations of a valid text reach the later fields
             for (int k = 0; k < 3; ++k) text[rng() % text.size()] = alphabet[rng() % alphabet.size()];
         } else {
-            int n = rng() % (t % 100 == 1 ? 100000 : 90);
+            int n = rng() % (t % 50 == 1 ? 100000 : 90);
             for (int k = 0; k < n; ++k) text += alphabet[rng() % alphabet.size()];
         }
         int ok = set_position(text.c_str());

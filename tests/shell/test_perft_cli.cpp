@@ -13,9 +13,11 @@ TEST(PerftCommandLine, DivideLayoutAndTotals) {
     EXPECT_EQ(r.out, "\nNodes searched: 1\n");
     r = run_quirn_binary("--perft 3");
     EXPECT_NE(r.out.find("\nNodes searched: 8902\n"), std::string::npos);
-    // promotions are written with their letter
+    // promotions carry their letter; the queen comes with the captures, the others last
     r = run_quirn_binary("--perft 1 '4k3/1P6/8/8/8/8/8/4K3 w - - 0 1'");
-    EXPECT_NE(r.out.find("b7b8q: 1\nb7b8r: 1\nb7b8b: 1\nb7b8n: 1\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("b7b8q: 1\n"), 0u) << r.out;
+    EXPECT_NE(r.out.find("b7b8n: 1\nb7b8b: 1\nb7b8r: 1\n\nNodes searched: 9"), std::string::npos)
+        << r.out;
 }
 
 TEST(PerftCommandLine, MateAndStalemateCountNothing) {
