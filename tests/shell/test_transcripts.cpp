@@ -226,6 +226,18 @@ const Case CASES[] = {
          "\nDenke ... 0 sek\n1 Ta8#" + board(GERMAN, "R5k1/5ppp/8/8/8/8/8/6K1", true) +
          "\nPartie zu Ende\n1-0 {Matt}" + press_enter(GERMAN) + board(GERMAN) + "\n1 ",
      0, nullptr},
+    {"xboard_engine_resigns_a_lost_game",
+     nullptr,
+     "xboard\nprotover 2\nsetboard k7/8/8/8/8/8/qq6/7K w - - 0 1\nsd 3\ngo\nforce\ne2e4\nquit\n",
+     HELLO + "move h1g1\n0-1 {White resigns}\n", 0, nullptr},
+    {"console_engine_resigns_in_spanish",
+     nullptr,
+     "2\n\nsetboard k7/8/8/8/8/8/qq6/7K w - - 0 1\nsd 3\ngo\n\nquit\n",
+     console_start(SPANISH) + board(SPANISH, "k7/8/8/8/8/8/qq6/7K") + "\n1 \n1 " +
+         "\nPensando ... 0 seg\n1 Rg1" + board(SPANISH, "k7/8/8/8/8/8/qq6/6K1", true) +
+         "\nSe acab\xc3\xb3\n0-1 {Los blancos se rinden}" + press_enter(SPANISH) +
+         board(SPANISH) + "\n1 ",
+     0, nullptr},
     {"xboard_help_consumes_the_next_line",
      nullptr,
      "xboard\nprotover 2\nhelp\nping 1\nping 2\nquit\n",
@@ -277,6 +289,28 @@ TEST(TranscriptLog, SpanishTextsReachTheLogAsOnTheConsole) {
                            "[input]\n\n1 [input]xyz\n" + msg(SPANISH, 10) + "\n1 [input]quit\n" +
                            exit_line(0));
     EXPECT_NE(run.log.find("notaci\xc3\xb3n"), std::string::npos);
+}
+
+// A mate in two found by the engine is announced after its first move.
+TEST(TranscriptEngine, MateAnnouncement) {
+    Session run = transcript::run("1\n\nsetboard 7k/8/8/8/8/8/R7/1R5K w - - 0 1\nsd 6\ngo\nquit\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(std::regex_search(
+        run.out, std::regex("\nThinking \\.\\.\\. [0-9]+ sec\n1 R[a-h1-8]?x?[a-h][1-8]\\+?\nMate in 1\n")))
+        << run.out;
+}
+
+// The benchmark reports on one line and then waits for a line, in protocol mode too.
+TEST(TranscriptEngine, BenchConsumesTheNextLine) {
+#if defined(QUIRN_SANITIZE)
+    GTEST_SKIP() << "the benchmark searches too long under the sanitizer";
+#endif
+    Session run = transcript::run("xboard\nprotover 2\nbench\nping 1\nping 2\nquit\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(std::regex_search(
+        run.out, std::regex("feature done=1\nbench \n\\*{6} n/s = [0-9]+/[0-9]+\\.[0-9]{2} = [0-9]+\n"
+                            "Press \"Enter\": \npong 2\n$")))
+        << run.out;
 }
 
 // A hash size beyond the machine is cut to what can be had, and the report says so.
