@@ -313,6 +313,20 @@ TEST(TranscriptEngine, BenchConsumesTheNextLine) {
         << run.out;
 }
 
+// The front end may keep standard input open after "quit": the reader thread must not
+// hold the process back.
+TEST(TranscriptExit, QuitWhileInputStaysOpen) {
+    char pattern[] = "/tmp/quirn_transcript_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    std::string command = "cd '" + dir + "' && (printf 'xboard\\nprotover 2\\nquit\\n'; sleep 2) | "
+                          "(timeout 1 '" QUIRN_BINARY "' > stdout; echo $? > status)";
+    std::system(command.c_str());
+    EXPECT_EQ(transcript::read_file(dir + "/status"), "0\n");
+    EXPECT_EQ(transcript::read_file(dir + "/stdout"), prologue() + HELLO);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 // A hash size beyond the machine is cut to what can be had, and the report says so.
 TEST(TranscriptMemory, HugeHashIsCutToWhatFits) {
 #if defined(QUIRN_SANITIZE)
