@@ -144,6 +144,12 @@ const Case CASES[] = {
      nullptr,
      "xboard\nprotover 2\ne2e5\nKe2\nhello\nquit\n",
      HELLO + "Illegal move: e2e5\nIllegal move: Ke2\nError (unknown command): hello\n", 0, nullptr},
+    {"xboard_in_german_reads_english_letters",
+     "lang deu\n",
+     "xboard\nprotover 2\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\n"
+     "setboard 8/4P3/8/8/8/8/k7/7K w - - 0 1\ne7e8q\na2b2\ne8e2\ne8e2\nquit\n",
+     HELLO + "Error (Nur ein K\xc3\xb6nig auf jeder Seite): setboard\nIllegal move: e8e2\n", 0,
+     nullptr},
     {"xboard_log",
      "log 1\n",
      "xboard\nprotover 2\nping 1\ntime 6000\nfoo\nquit\n",
@@ -325,6 +331,14 @@ TEST(TranscriptExit, QuitWhileInputStaysOpen) {
     EXPECT_EQ(transcript::read_file(dir + "/status"), "0\n");
     EXPECT_EQ(transcript::read_file(dir + "/stdout"), prologue() + HELLO);
     std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// A log that cannot be opened leaves logging off without a word.
+TEST(TranscriptLog, UnopenableLogIsSilent) {
+    Session run = transcript::run("xboard\nprotover 2\nping 1\nquit\n", "log 1\n",
+                                  "mkdir quirn.log &&");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
 }
 
 // A hash size beyond the machine is cut to what can be had, and the report says so.
