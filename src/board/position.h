@@ -103,9 +103,9 @@ void remove_piece(int code, Square sq);
 // Empties the board and every field derived from it (the set-up starts from here).
 void clear_position();
 
-// Recomputes every derived field from board, side and the ply-0 stacks and compares;
+// Recomputes every derived field from board, side and the stacks at ply and compares;
 // returns false and names the first field that differs in *what (a test aid).
-bool position_is_consistent(const char** what = nullptr);
+bool position_is_consistent(int ply = 0, const char** what = nullptr);
 // hash_key and pawn_key computed from scratch for the position at the given ply.
 u64 compute_hash_key(int ply);
 u64 compute_pawn_key();

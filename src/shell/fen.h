@@ -11,3 +11,7 @@ extern char fen_error[128];
 int set_position(const char* text);
 // The men-count test of the set-up: 1 passes, 0 fails and sets fen_error.
 int check_piece_counts();
+
+// As set_position, but a position without legal moves (mate or stalemate) is accepted:
+// such a position is a valid start for counting move trees.
+int set_counting_position(const char* text);

@@ -1,0 +1,52 @@
+#include "board/legal.h"
+
+#include "board/move.h"
+#include "movegen/gen.h"
+
+MoveSlot root_moves[MAX_MOVES];
+int root_move_count = 0;
+
+bool has_mating_material(int colour) {
+    const int* count = piece_count + colour;
+    if (count[PAWN] || count[ROOK] || count[QUEEN]) return true;
+    return count[BISHOP] >= 2 || (count[BISHOP] >= 1 && count[KNIGHT] >= 1);
+}
+
+namespace {
+
+// The position after a root move is repeated for the third time: two earlier game
+// positions with the same side to move, four, six, ... plies back, within the window.
+bool third_occurrence() {
+    int hits = 0;
+    for (int i = history_top - 3, back = 4; i >= 0 && back <= fifty[1]; i -= 2, back += 2)
+        if (game_history[i].key == hash_key && ++hits == 2) return true;
+    return false;
+}
+
+}  // namespace
+
+void generate_root_moves() {
+    MoveSlot* end = gen_legal(root_moves, 0);
+    root_move_count = int(end - root_moves);
+    MoveSlot replies[MAX_MOVES];
+    for (int i = 0; i < root_move_count; ++i) {
+        Move move = root_moves[i].move & ~ROOT_FLAGS;
+        make_move(move, 0);
+        bool has_reply;
+        if (in_check()) {
+            move |= root_mv_check;
+            has_reply = gen_evasions(replies, 1) != replies;
+            if (!has_reply) move |= root_mv_mate;
+        } else {
+            MoveSlot* reply_end = gen_captures(replies, 1);
+            reply_end = gen_quiets(reply_end, 1);
+            has_reply = reply_end != replies;
+            if (!has_reply) move |= root_mv_draw;
+        }
+        if (has_reply && (fifty[1] >= 100 || third_occurrence() || insufficient_material()))
+            move |= root_mv_draw;
+        root_moves[i].move = move;
+        root_moves[i].score = 0;
+        unmake_move(move, 0);
+    }
+}

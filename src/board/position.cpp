@@ -1,0 +1,158 @@
+#include "board/position.h"
+
+#include <cstring>
+
+#include "board/attacks.h"
+#include "board/check.h"
+#include "board/zobrist.h"
+
+int board[64];
+u64 piece_bb[16];
+u64 occ_file;
+u64 occ_a8h1;
+u64 occ_a1h8;
+int side;
+int w_king_sq;
+int b_king_sq;
+u64 hash_key;
+u64 pawn_key;
+int material;
+int men_count;
+int piece_count[16];
+int ep_square[MAX_PLY_STACK];
+int castle_rights[MAX_PLY_STACK];
+int fifty[MAX_PLY_STACK];
+int move_number;
+
+int signed_piece_value[16] = {0, 100,  0, 300,  0, 300,  500,  900,
+                              0, -100, 0, -300, 0, -300, -500, -900};
+
+u64 state_keys[48];
+u64 side_key;
+
+HistoryEntry game_history[GAME_HISTORY_SIZE];
+int history_top;
+
+u64 piece_key(int code, Square s) { return zobrist[code * 64 + s]; }
+
+void init_keys() {
+    for (int i = 0; i < 48; ++i) state_keys[i] = zobrist[i];
+    state_keys[0] = 0;  // "no en-passant square" and "no castling right" add nothing
+    side_key = zobrist[48];
+}
+
+void place_piece(int code, Square sq) {
+    invariant(board[sq] == ESQ, "board[b1]==ESQ", "move");
+    board[sq] = code;
+    piece_bb[code] |= bit_mask[sq];
+    piece_bb[code & 8] |= bit_mask[sq];
+    occ_file |= bit_mask_file[sq];
+    occ_a8h1 |= bit_mask_a8h1[sq];
+    occ_a1h8 |= bit_mask_a1h8[sq];
+    men_count += 1;
+    hash_key ^= piece_key(code, sq);
+    material += signed_piece_value[code];
+    piece_count[code] += 1;
+    piece_count[code & 8] += piece_value[code];
+    if (type_of(code) == PAWN) {
+        pawn_key ^= piece_key(code, sq);
+    } else {
+        piece_count[(code & 8) + 4] += 1;  // kings too; the set-up takes them out again
+        if (is_diag_slider(code)) diag_sliders |= bit_mask[sq];
+        if (is_orth_slider(code)) orth_sliders |= bit_mask[sq];
+    }
+}
+
+void remove_piece(int code, Square sq) {
+    invariant(board[sq] == code && type_of(code) != KING,
+              "(board[b2]==c1) && ((c1 & TYPE) != KING)", "move");
+    board[sq] = ESQ;
+    piece_bb[code] ^= bit_mask[sq];
+    piece_bb[code & 8] ^= bit_mask[sq];
+    occ_file ^= bit_mask_file[sq];
+    occ_a8h1 ^= bit_mask_a8h1[sq];
+    occ_a1h8 ^= bit_mask_a1h8[sq];
+    men_count -= 1;
+    hash_key ^= piece_key(code, sq);
+    material -= signed_piece_value[code];
+    piece_count[code] -= 1;
+    piece_count[code & 8] -= piece_value[code];
+    if (type_of(code) == PAWN) {
+        pawn_key ^= piece_key(code, sq);
+    } else {
+        piece_count[(code & 8) + 4] -= 1;
+        if (is_diag_slider(code)) diag_sliders ^= bit_mask[sq];
+        if (is_orth_slider(code)) orth_sliders ^= bit_mask[sq];
+    }
+}
+
+void clear_position() {
+    std::memset(board, 0, sizeof board);
+    std::memset(piece_bb, 0, sizeof piece_bb);
+    std::memset(piece_count, 0, sizeof piece_count);
+    occ_file = occ_a8h1 = occ_a1h8 = 0;
+    hash_key = pawn_key = 0;
+    material = men_count = 0;
+    w_king_sq = b_king_sq = 0;
+}
+
+u64 compute_pawn_key() {
+    u64 key = 0;
+    for (Square s = 0; s < 64; ++s)
+        if (type_of(board[s]) == PAWN) key ^= piece_key(board[s], s);
+    return key;
+}
+
+u64 compute_hash_key(int ply) {
+    u64 key = 0;
+    for (Square s = 0; s < 64; ++s)
+        if (board[s] != ESQ) key ^= piece_key(board[s], s);
+    key ^= state_keys[castle_rights[ply]] ^ state_keys[ep_square[ply]];
+    if (side == BLACK) key ^= side_key;
+    return key;
+}
+
+bool position_is_consistent(int ply, const char** what) {
+    auto fail = [&](const char* field) {
+        if (what) *what = field;
+        return false;
+    };
+    u64 bb[16] = {};
+    int count[16] = {};
+    u64 rot_file = 0, rot_a8h1 = 0, rot_a1h8 = 0;
+    int mat = 0, men = 0, wk = -1, bk = -1, kings[2] = {0, 0};
+    for (Square s = 0; s < 64; ++s) {
+        int c = board[s];
+        if (c == ESQ) continue;
+        if (c < 0 || c > 15 || type_of(c) == 0 || type_of(c) == 4) return fail("board");
+        bb[c] |= bit_mask[s];
+        bb[c & 8] |= bit_mask[s];
+        if (is_diag_slider(c)) bb[4] |= bit_mask[s];
+        if (is_orth_slider(c)) bb[12] |= bit_mask[s];
+        rot_file |= bit_mask_file[s];
+        rot_a8h1 |= bit_mask_a8h1[s];
+        rot_a1h8 |= bit_mask_a1h8[s];
+        count[c] += 1;
+        count[c & 8] += piece_value[c];
+        if (type_of(c) != PAWN && type_of(c) != KING) count[(c & 8) + 4] += 1;
+        mat += signed_piece_value[c];
+        men += 1;
+        if (c == W_KING) wk = s, kings[0]++;
+        if (c == B_KING) bk = s, kings[1]++;
+    }
+    for (int i = 0; i < 16; ++i)
+        if (bb[i] != piece_bb[i]) return fail("piece_bb");
+    if (rot_file != occ_file) return fail("occ_file");
+    if (rot_a8h1 != occ_a8h1) return fail("occ_a8h1");
+    if (rot_a1h8 != occ_a1h8) return fail("occ_a1h8");
+    for (int i = 0; i < 16; ++i)
+        if (count[i] != piece_count[i]) return fail("piece_count");
+    if (kings[0] != 1 || kings[1] != 1 || wk != w_king_sq || bk != b_king_sq)
+        return fail("king squares");
+    if (mat != material) return fail("material");
+    if (men != men_count) return fail("men_count");
+    if (side != WHITE && side != BLACK) return fail("side");
+    if (compute_pawn_key() != pawn_key) return fail("pawn_key");
+    if (compute_hash_key(ply) != hash_key) return fail("hash_key");
+    return true;
+}

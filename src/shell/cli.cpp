@@ -1,0 +1,88 @@
+#include "shell/cli.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/attacks.h"
+#include "board/position.h"
+#include "search/tt.h"
+#include "shell/fen.h"
+#include "shell/perft.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+
+namespace {
+
+// Status for a usage error or bad input on the command line (EX_USAGE).
+constexpr int STATUS_USAGE = 64;
+
+const char* const USAGE =
+    "usage: quirn                       start the engine (console or xboard)\n"
+    "       quirn --perft DEPTH [FEN]   count the leaves of the legal move tree\n"
+    "       quirn --bench | bench       run the benchmark\n"
+    "       quirn --help                this text\n"
+    "       quirn --version             the version string\n";
+
+// A depth of 0..64 written as plain decimal digits.
+bool read_depth(const char* text, int* depth) {
+    if (!text || !*text || std::strlen(text) > 2) return false;
+    int value = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + (*c - '0');
+    }
+    if (value > 64) return false;
+    *depth = value;
+    return true;
+}
+
+// Tables the command-line modes need, as start-up would make them.
+void prepare_tables() {
+    init_attack_tables();
+    init_keys();
+    if (tt_alloc() != 0) {
+        std::fprintf(stderr, "ERROR:  Memory allocation failed.\n");
+        std::exit(1);
+    }
+}
+
+int run_perft(int argc, char** argv) {
+    int depth = 0;
+    if (argc < 3 || argc > 4 || !read_depth(argv[2], &depth)) {
+        std::fputs(USAGE, stderr);
+        return STATUS_USAGE;
+    }
+    prepare_tables();
+    if (argc == 4 && !set_counting_position(argv[3])) {
+        std::fprintf(stderr, "%s\n", fen_error);
+        return STATUS_USAGE;
+    }
+    if (argc == 3) set_position(START_FEN);
+    auto start = std::chrono::steady_clock::now();
+    u64 total = perft_divide(depth);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "time %.3f s, %.0f leaf nodes per second\n", seconds,
+                 seconds > 0 ? double(total) / seconds : 0.0);
+    return 0;
+}
+
+}  // namespace
+
+int run_quirn(int argc, char** argv) {
+    if (argc <= 1) return run_engine();
+    const char* option = argv[1];
+    if (std::strcmp(option, "--perft") == 0) return run_perft(argc, argv);
+    if (std::strcmp(option, "--help") == 0) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (std::strcmp(option, "--version") == 0) {
+        std::printf("%s\n", VERSION_STRING);
+        return 0;
+    }
+    std::fputs(USAGE, stderr);
+    return STATUS_USAGE;
+}
