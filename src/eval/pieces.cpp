@@ -187,8 +187,9 @@ namespace {
 bool king_between_rooks(int colour, int rights) {
     const u64 rooks = piece_bb[colour + ROOK];
     if (rights || !rooks) return false;
-    const int lo = file_of(std::countr_zero(rooks));
-    const int hi = file_of(63 - std::countl_zero(rooks));
+    unsigned files = 0;
+    for (u64 set = rooks; set; set &= set - 1) files |= 1u << file_of(std::countr_zero(set));
+    const int lo = std::countr_zero(files), hi = 31 - std::countl_zero(files);
     const int k = file_of(colour == WHITE ? w_king_sq : b_king_sq);
     return lo < k && k < hi;
 }
