@@ -1,4 +1,5 @@
-// The root search: chooses the engine's move in the game position.
+// The root search: chooses the engine's move in the game position by iterative
+// deepening with an aspiration window over the root move list, and reports its thinking.
 #pragma once
 
 #include "board/types.h"
@@ -15,5 +16,26 @@ extern u32 nodes;
 // Current iteration depth in plies.
 extern int iteration;
 
-// Chooses the engine's move in the game position (which has at least one legal move).
+// The root window of the current pass.
+extern int root_alpha;
+extern int root_beta;
+// Half-width of the aspiration window around the last score.
+constexpr int ASPIRATION = 33;
+// Set when one move stands out; the search may then stop after a quarter of its time.
+extern int easy_move;
+
+// Percentages applied to the material values before each search, pawn, knight, bishop,
+// rook, queen: one table for the side to move at the root, one for its opponent.
+extern int own_material_percent[5];
+extern int opponent_material_percent[5];
+
+// Chooses the engine's move in the game position; 0 if it has no legal move.
 Move search_root();
+
+// One thinking line for the current iteration, pv row 0 and nodes: mark > 0 appends
+// "!" to the first move (fail high), mark < 0 appends "?" (fail low).
+void print_thinking(int score, int mark);
+
+// The moves a mate score promises: positive when the engine mates, negative when it is
+// mated, 0 for other scores.
+int mate_distance(int score);

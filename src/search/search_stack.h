@@ -22,3 +22,15 @@ extern PlyState search_stack[SEARCH_STACK_SIZE];
 
 // Clears hash_move, killer1 and killer2 of the first 64 plies.
 void clear_killers();
+
+// One list per ply, each starting where its parent's ends: the root list first, then
+// up to MAX_PLY + 1 lists below it (the evasions of a move made at the last ply
+// included). No legal position has more than MAX_MOVES moves, so no path overflows.
+constexpr int MOVE_BUFFER_SIZE = (MAX_PLY + 2) * MAX_MOVES;
+extern MoveSlot move_buffer[MOVE_BUFFER_SIZE];
+
+// Triangular principal-variation table: row p holds the line from ply p onward in
+// entries p .. pv_length[p] - 1.
+constexpr int PV_SIZE = 66;
+extern Move pv[PV_SIZE][PV_SIZE];
+extern int pv_length[MAX_PLY_STACK];

@@ -8,6 +8,7 @@
 #include "board/attacks.h"
 #include "board/position.h"
 #include "search/tt.h"
+#include "shell/bench.h"
 #include "shell/fen.h"
 #include "shell/perft.h"
 #include "shell/settings.h"
@@ -38,14 +39,14 @@ bool read_depth(const char* text, int* depth) {
     return true;
 }
 
-// Tables the command-line modes need, as start-up would make them.
+// Tables the command-line modes need, made as start-up makes them, without its banner;
+// leaves the initial position set up.
 void prepare_tables() {
-    init_attack_tables();
-    init_keys();
-    if (tt_alloc() != 0) {
+    if (!alloc_attack_tables() || tt_alloc() != 0) {
         std::fprintf(stderr, "ERROR:  Memory allocation failed.\n");
         std::exit(1);
     }
+    init_engine();
 }
 
 int run_perft(int argc, char** argv) {
@@ -59,7 +60,6 @@ int run_perft(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", fen_error);
         return STATUS_USAGE;
     }
-    if (argc == 3) set_position(START_FEN);
     auto start = std::chrono::steady_clock::now();
     u64 total = perft_divide(depth);
     double seconds =
@@ -69,12 +69,24 @@ int run_perft(int argc, char** argv) {
     return 0;
 }
 
+// The benchmark as the "bench" command runs it, without the press-Enter prompt, and a
+// last line that testing frameworks parse.
+int run_bench_command() {
+    prepare_tables();
+    run_bench();
+    u32 rate = bench_ms > 0 ? u32(double(bench_nodes) * 1000.0 / bench_ms) : 0;
+    std::printf("%u nodes %u nps\n", bench_nodes, rate);
+    return 0;
+}
+
 }  // namespace
 
 int run_quirn(int argc, char** argv) {
     if (argc <= 1) return run_engine();
     const char* option = argv[1];
     if (std::strcmp(option, "--perft") == 0) return run_perft(argc, argv);
+    if (std::strcmp(option, "--bench") == 0 || std::strcmp(option, "bench") == 0)
+        return run_bench_command();
     if (std::strcmp(option, "--help") == 0) {
         std::fputs(USAGE, stdout);
         return 0;

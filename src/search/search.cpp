@@ -1,0 +1,221 @@
+#include "search/search.h"
+
+#include "board/legal.h"
+#include "board/move.h"
+#include "movegen/gen.h"
+#include "search/history.h"
+#include "search/ordering.h"
+#include "search/pruning.h"
+#include "search/quiesce.h"
+#include "search/root_search.h"
+#include "search/search_stack.h"
+#include "search/tt.h"
+#include "shell/settings.h"
+#include "shell/time_control.h"
+
+int check_counter = 0;
+
+bool is_draw_after_move(int ply, int needed) {
+    int reversible = fifty[ply + 1];
+    // Repetition: the same position with the same side to move, 4, 6, 8 ... plies back,
+    // first along the search path, then in the game record, never across a capture,
+    // pawn move or castling.
+    if (reversible >= 4) {
+        int found = 0;
+        for (int d = 4; d <= reversible; d += 2) {
+            int at = ply + 1 - d;
+            u64 key;
+            if (at >= 0) {
+                key = search_stack[at].key;
+            } else {
+                int index = history_top + at;
+                if (index < 0) break;
+                key = game_history[index].key;
+            }
+            if (key == hash_key && ++found >= needed) return true;
+        }
+    }
+    if (reversible >= 100) {
+        // A mate on the hundredth ply still counts as a mate.
+        if (!in_check()) return true;
+        MoveSlot* first = &move_buffer[search_stack[ply].end];
+        return gen_evasions(first, ply + 1) != first;
+    }
+    return men_count <= 6 && insufficient_material();
+}
+
+namespace {
+
+// Material of the side that has just moved minus that of the side now to move.
+inline int mover_balance() { return piece_count[side ^ 8] - piece_count[side]; }
+
+// Replies to the check given by the move just made at ply, generated as the child's
+// list; returns their number.
+inline int generate_replies(int ply) {
+    int first = search_stack[ply].end;
+    MoveSlot* end = gen_evasions(&move_buffer[first], ply + 1);
+    search_stack[ply + 1].end = int(end - move_buffer);
+    return int(end - move_buffer) - first;
+}
+
+inline int child_score(int alpha, int beta, int ply, int depth) {
+    return depth > 0 ? -search(-beta, -alpha, ply + 1, depth, 1)
+                     : -quiesce(-beta, -alpha, ply + 1, qcd);
+}
+
+}  // namespace
+
+int search(int alpha, int beta, int ply, int depth, int null_ok) {
+    // 1-3: count the node, stop at the ply limit, look at the clock now and then.
+    ++nodes;
+    pv_length[ply] = ply;
+    if (ply >= MAX_PLY) {
+        time_up = 1;
+        return 0;
+    }
+    if (++check_counter > 1000) {
+        check_counter = 0;
+        check_time();
+        if (time_up) return 0;
+    }
+    PlyState& st = search_stack[ply];
+    PlyState& child = search_stack[ply + 1];
+
+    // 4: node material of the side to move.
+    int mat = side == WHITE ? w_material - b_material : b_material - w_material;
+
+    // 5: transposition table. A deep enough entry, or a mate found for this side,
+    // decides the node when its bound allows.
+    TTHit hit;
+    bool found = tt_probe(ply, &hit);
+    int mate_threat = 0;
+    if (!found) {
+        st.hash_move = 0;
+    } else {
+        st.hash_move = hit.move;
+        mate_threat = hit.mate_threat;
+        if (hit.depth >= depth || (hit.score > MATE_BOUND && hit.bound != BOUND_UPPER)) {
+            switch (hit.bound) {
+                case BOUND_NULL:
+                    if (null_ok && hit.score >= beta) return hit.score;
+                    break;
+                case BOUND_LOWER:
+                    if (hit.score >= beta) return hit.score;
+                    break;
+                case BOUND_UPPER:
+                    if (hit.score <= alpha) return hit.score;
+                    break;
+                default:
+                    if (alpha < hit.score && hit.score < beta && hit.move) {
+                        pv[ply][ply] = hit.move;
+                        pv_length[ply] = ply + 1;
+                    }
+                    return hit.score;
+            }
+        }
+    }
+
+    // 6: null move and futility margin, only when not in check.
+    int margin = 0;
+    if (!st.in_check) {
+        int score;
+        if (try_null_move(beta, ply, depth, null_ok, &mate_threat, found, hit.score, hit.depth,
+                          hit.bound, &score) == PRUNE_CUT)
+            return score;
+        margin = futility_margin(alpha, ply, &depth, mat);
+    }
+
+    // 7: internal iterative deepening finds a move to search first.
+    if (st.hash_move == 0 && beta - alpha > 1 && depth > 2 * ONE_PLY) {
+        search(alpha, beta, ply, depth - 2 * ONE_PLY, 0);
+        if (time_up) return 0;
+        if (tt_probe(ply, &hit)) {
+            st.hash_move = hit.move;
+            mate_threat = hit.mate_threat;
+        } else {
+            st.hash_move = 0;
+        }
+    }
+
+    // 8-9: the move loop; after the first move null windows, re-searched when they fail high.
+    int orig_alpha = alpha, best = -INFINITE_SCORE, count = 0, window_top = beta;
+    Move best_move = 0;
+    bool pruned = false;
+    int full_ext = ply >= 3 && ply <= iteration;
+    st.stage = STAGE_START;
+    while (Move m = pick_move(ply)) {
+        st.current = m;
+        ++count;
+        make_move(m, ply);
+        child.key = hash_key;
+        int score;
+        if (is_draw_after_move(ply, ply >= 2 ? 1 : 2)) {
+            score = DRAW_SCORE;
+            pv_length[ply + 1] = ply + 1;
+        } else {
+            bool check = in_check();
+            child.in_check = check;
+            // Futility: a quiet non-checking move cannot lift a hopeless null-window node.
+            if (!check && margin && window_top == alpha + 1 && alpha > margin + mover_balance()) {
+                unmake_move(m, ply);
+                pruned = true;
+                continue;
+            }
+            int replies = 0;
+            if (check) {
+                replies = generate_replies(ply);
+                if (replies == 0) {
+                    unmake_move(m, ply);
+                    score = MATE_SCORE - ply;
+                    tt_store(ply, depth, BOUND_EXACT, mate_threat, score, m);
+                    if (alpha < score && score < beta) {
+                        pv[ply][ply] = m;
+                        pv_length[ply] = ply + 1;
+                    }
+                    return score;
+                }
+            }
+            int ext;
+            int delta = depth_change(m, ply, depth, alpha, orig_alpha, count, replies, full_ext,
+                                     mate_threat, &ext);
+            child.ext_flags = ext;
+            score = child_score(alpha, window_top, ply, depth + delta);
+            if (score > alpha && (score < beta || delta < -ONE_PLY) && count > 1) {
+                if (time_up) {
+                    unmake_move(m, ply);
+                    return 0;
+                }
+                // A quiescence child in check keeps only part of its reply list.
+                if (check) generate_replies(ply);
+                score = child_score(alpha, beta, ply, depth + (delta > -ONE_PLY ? delta : -ONE_PLY));
+            }
+        }
+        unmake_move(m, ply);
+        if (time_up) return 0;
+        if (score > best) {
+            best = score;
+            if (score > alpha) {
+                if (score >= beta) {
+                    tt_store(ply, depth, BOUND_LOWER, mate_threat, score, m);
+                    update_history(m, ply, depth);
+                    return score;
+                }
+                update_pv(ply, m);
+                best_move = m;
+                alpha = score;
+            }
+        }
+        window_top = alpha + 1;
+    }
+
+    // 10: store the result.
+    if (best_move) {
+        tt_store(ply, depth, BOUND_EXACT, mate_threat, best, best_move);
+        update_history(best_move, ply, depth);
+        return best;
+    }
+    if (count == 0) return DRAW_SCORE;  // stalemate: a mate was found one ply earlier
+    int result = pruned ? alpha : best;
+    tt_store(ply, depth, BOUND_UPPER, mate_threat, result, 0);
+    return result;
+}

@@ -1,0 +1,72 @@
+#include "shell/config.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "shell/io.h"
+#include "shell/messages.h"
+#include "shell/settings.h"
+
+const char* const ini_keywords[] = {"protover", "easy", "hard", "log",  "hash",
+                                    "qcd",      "nad",  "tsf",  "fut1", "fut2",
+                                    "lang",     "eng",  "esp",  "deu",  ""};
+
+namespace {
+
+int clamp(int value, int low, int high) {
+    return value < low ? low : value > high ? high : value;
+}
+
+void open_log(const char* mode) {
+    if (log_stream) std::fclose(log_stream);
+    log_stream = std::fopen(LOG_FILE_NAME, mode);
+}
+
+}  // namespace
+
+void apply_config_line(char* text) {
+    // A comment starts with ";" in the first column; a line that starts with blanks
+    // goes to the keyword lookup like any other.
+    if (text[0] == ';' || text[0] == '\n') return;
+    switch (find_keyword(text, ini_keywords)) {
+    case INI_LOG:
+        switch (parse_int(text)) {
+        case 1: open_log("w"); break;
+        case 2: open_log("a"); break;
+        default: break;
+        }
+        break;
+    case INI_HASH:
+        if (int value = parse_int(text); value >= 0) hash = value;
+        break;
+    case INI_QCD: qcd = clamp(parse_int(text), 0, 64); break;
+    case INI_NAD: nad = clamp(parse_int(text), 0, 64) * 12; break;
+    case INI_TSF: tsf = clamp(parse_int(text), 0, 60); break;
+    case INI_LANG: {
+        // Only the first three letters of the value name the language.
+        int length = 0;
+        while (length < 3 && text[length]) ++length;
+        text[length] = 0;
+        // "eng", "esp", "deu" give 1, 2, 3; anything else keeps the language.
+        set_language(find_keyword(text, ini_keywords) - (INI_ENG - 1));
+        break;
+    }
+    default: break;
+    }
+}
+
+void read_config() {
+    std::FILE* file = std::fopen(CONFIG_FILE_NAME, "r");
+    if (!file) return;
+    // A line longer than 127 characters arrives in pieces, each handled as a line.
+    char piece[128];
+    while (std::fgets(piece, sizeof piece, file)) apply_config_line(piece);
+    std::fclose(file);
+    if (log_stream) {
+        std::time_t now = std::time(nullptr);
+        char date[16] = "00/00/00";
+        if (const std::tm* local = std::localtime(&now))
+            std::strftime(date, sizeof date, "%m/%d/%y", local);
+        log_line(log_stream, "**** %s  %s ****", LOG_FILE_NAME, date);
+    }
+}

@@ -1,0 +1,78 @@
+#include "shell/display.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/position.h"
+#include "shell/loop_state.h"
+#include "shell/messages.h"
+
+namespace {
+
+// Black letters on a bright white background, then the terminal's normal colours.
+constexpr const char* WHITE_MAN_ON = "\x1b[30;107m";
+constexpr const char* COLOURS_OFF = "\x1b[0m";
+constexpr const char* BORDER = "  +---+---+---+---+---+---+---+---+";
+
+// The NO_COLOR convention: any non-empty value turns colour off.
+bool colour_wanted() {
+    const char* no_color = std::getenv("NO_COLOR");
+    return no_color == nullptr || no_color[0] == '\0';
+}
+
+}  // namespace
+
+void display_board() {
+    const bool colour = colour_wanted();
+    const bool engine_white = computer_side == WHITE;
+    std::FILE* out = stdout;
+
+    std::fprintf(out, "\n%s\n", BORDER);
+    for (int row = 0; row < 8; ++row) {
+        const int rank = engine_white ? row : 7 - row;
+        std::fprintf(out, "%d |", rank + 1);
+        for (int column = 0; column < 8; ++column) {
+            const int file = engine_white ? 7 - column : column;
+            const int code = board[square_at(file, rank)];
+            if (code == ESQ) {
+                std::fputs("   ", out);
+            } else if (colour_of(code) == WHITE) {
+                const char letter = piece_letters[type_of(code)];
+                if (colour) std::fprintf(out, "%s %c %s", WHITE_MAN_ON, letter, COLOURS_OFF);
+                else std::fprintf(out, " %c ", letter);
+            } else {
+                // Without colour, lower case tells Black's men from White's.
+                const char* letters = colour ? piece_letters : piece_letters_lower;
+                std::fprintf(out, " %c ", letters[type_of(code)]);
+            }
+            std::fputc('|', out);
+        }
+        std::fprintf(out, "\n%s\n", BORDER);
+    }
+    std::fputs(engine_white ? "    h   g   f   e   d   c   b   a\n"
+                            : "    a   b   c   d   e   f   g   h\n",
+               out);
+    std::fflush(out);
+}
+
+const char* key_text(u64 key) {
+    static char text[19];
+    std::snprintf(text, sizeof text, "0x%08x%08x", unsigned(key >> 32), unsigned(key & 0xffffffffu));
+    return text;
+}
+
+const char* node_text(u32 n) {
+    static char text[8];
+    // 64-bit sums: rounding a count near the 32-bit limit must not wrap.
+    const u64 count = n;
+    const u64 thousands = (count + 500) / 1000;
+    if (count < 100000) {
+        std::snprintf(text, sizeof text, "%5u", unsigned(count));
+    } else if (count < 10000000 && thousands < 10000) {
+        std::snprintf(text, sizeof text, "%4uk", unsigned(thousands));
+    } else {
+        // From 9999500 on the thousands need five digits; those counts round to 10m.
+        std::snprintf(text, sizeof text, "%4um", unsigned((count + 500000) / 1000000));
+    }
+    return text;
+}

@@ -1,0 +1,115 @@
+#include "shell/engine_turn.h"
+
+#include <cstdio>
+
+#include "board/legal.h"
+#include "board/move.h"
+#include "board/position.h"
+#include "search/root_search.h"
+#include "shell/book.h"
+#include "shell/clock.h"
+#include "shell/command_loop.h"
+#include "shell/config.h"
+#include "shell/display.h"
+#include "shell/io.h"
+#include "shell/loop_state.h"
+#include "shell/messages.h"
+#include "shell/notation.h"
+#include "shell/output.h"
+#include "shell/settings.h"
+#include "shell/time_control.h"
+
+namespace {
+
+// The clock follows both sides' turns only in the modes with a real game clock.
+bool clock_follows_turns() {
+    return time_control.mode == TM_INCREMENTAL || time_control.mode == TM_MOVES_PER_CONTROL;
+}
+
+// A book move that is legal here, or 0. An illegal one (another position with the same
+// book key) is reported in the error file and ignored.
+Move book_move() {
+    BookView view = build_book_view();
+    BookMove found = book_probe(view);
+    if (!found) return 0;
+    char text[6];
+    Square from = found & 63, to = (found >> 6) & 63;
+    int promotion = (found >> 12) & 7;
+    text[0] = char('a' + file_of(from));
+    text[1] = char('1' + rank_of(from));
+    text[2] = char('a' + file_of(to));
+    text[3] = char('1' + rank_of(to));
+    text[4] = promotion >= 2 && promotion <= 5 ? "NBRQ"[promotion - 2] : 0;
+    text[5] = 0;
+    // The book writes its promotions with English letters, whatever the language.
+    int result = parse_move(text, root_moves, root_move_count, ENGLISH_LETTERS);
+    if (result >= 0) return Move(result);
+    if (std::FILE* errors = std::fopen(ERROR_FILE_NAME, "a")) {
+        log_line(errors, "bad book move = %s pos = %s", text, key_text(book_key(view)));
+        std::fclose(errors);
+    }
+    return 0;
+}
+
+// The result of a position without legal moves: mate of the side to move or stalemate.
+int no_move_result() {
+    if (!in_check()) return RESULT_STALEMATE;
+    return side == WHITE ? RESULT_WHITE_MATED : RESULT_BLACK_MATED;
+}
+
+}  // namespace
+
+void think_and_move() {
+    // Only moves played in force mode can lead here without a legal move: the game is
+    // over, so it is announced as after a move, and nothing is searched.
+    if (root_move_count == 0) {
+        game_end(no_move_result());
+        return;
+    }
+    if (clock_follows_turns()) turn_start();
+    computer_side = side;
+
+    Move move = book_move();
+    if (move) {
+        print_line("%s", message(MSG_BOOK));
+    } else if (xboard_mode) {
+        move = search_root();
+    } else {
+        u32 start = tick_ms();
+        print_line("%s", message(MSG_THINKING));
+        move = search_root();
+        u32 spent = tick_ms() - start;
+        if (post_level == 0) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%u %s", (spent + 500) / 1000, message(MSG_SEC));
+            write_console(text);
+        }
+    }
+
+    if (xboard_mode)
+        print_line("move %s", move_to_coord(move));
+    else
+        print_line(side == WHITE ? "%d %s" : "%d . . . %s", move_number, move_to_san(move, 1));
+
+    game_result = play_move(move);
+    if (game_result != 0) {
+        game_end(game_result);
+        return;
+    }
+
+    // Resign a lost game: a hopeless score and more than five pawns of material behind.
+    int own = computer_side == WHITE ? w_material : b_material;
+    int theirs = computer_side == WHITE ? b_material : w_material;
+    if (best_score < -600 && theirs - own > 500) {
+        game_end(computer_side == BLACK ? RESULT_BLACK_RESIGNS : RESULT_WHITE_RESIGNS);
+        return;
+    }
+
+    // A mate found for the engine: announce how many further moves it needs.
+    if (!xboard_mode && best_score > 30000) {
+        int n = (31001 - best_score) / 2;
+        if (n > 1) print_line("%s %d", message(MSG_MATE_IN), n - 1);
+    }
+
+    if (clock_follows_turns()) turn_end();
+}

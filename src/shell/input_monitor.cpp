@@ -1,0 +1,156 @@
+#include "shell/input_monitor.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+// The reader stops reading while this many bytes wait unread: a flood of input while the
+// engine thinks costs bounded memory, and nothing is dropped.
+constexpr std::size_t QUEUE_LIMIT = 1 << 20;
+
+struct InputMonitor {
+    std::mutex lock;
+    std::condition_variable changed;  // bytes arrived, bytes were taken, or the reader ended
+    std::string queue;                // bytes read and not yet taken, from queue_start on
+    std::size_t queue_start = 0;
+    bool ended = false;     // the reader saw the end of input (or a read error)
+    bool stopping = false;  // monitor_stop asks the reader to finish
+    bool running = false;
+    std::thread reader_thread;
+    int fd = 0;
+    int wake_pipe[2] = {-1, -1};  // a byte here wakes the reader from poll
+    bool exit_handler_set = false;
+};
+
+InputMonitor monitor;
+
+std::size_t queued() { return monitor.queue.size() - monitor.queue_start; }
+
+// Reads until the end of input, a read error or a stop request, queueing every byte.
+void reader_loop() {
+    char chunk[4096];
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> guard(monitor.lock);
+            monitor.changed.wait(guard,
+                                 [] { return monitor.stopping || queued() < QUEUE_LIMIT; });
+            if (monitor.stopping) break;
+        }
+        pollfd fds[2] = {{monitor.fd, POLLIN, 0}, {monitor.wake_pipe[0], POLLIN, 0}};
+        int ready = poll(fds, 2, -1);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (fds[1].revents) break;  // stop request
+        if (!fds[0].revents) continue;
+        ssize_t got = read(monitor.fd, chunk, sizeof chunk);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        // End of input; a read error that is not transient counts as one too, since it
+        // would only repeat.
+        if (got <= 0) break;
+        std::lock_guard<std::mutex> guard(monitor.lock);
+        if (monitor.queue_start > 0 && monitor.queue_start == monitor.queue.size()) {
+            monitor.queue.clear();
+            monitor.queue_start = 0;
+        }
+        monitor.queue.append(chunk, std::size_t(got));
+        monitor.changed.notify_all();
+    }
+    std::lock_guard<std::mutex> guard(monitor.lock);
+    monitor.ended = true;
+    monitor.changed.notify_all();
+}
+
+}  // namespace
+
+void monitor_stop() {
+    std::unique_lock<std::mutex> guard(monitor.lock);
+    if (!monitor.running) return;
+    monitor.stopping = true;
+    monitor.changed.notify_all();
+    guard.unlock();
+    char wake = 1;
+    [[maybe_unused]] ssize_t written = write(monitor.wake_pipe[1], &wake, 1);
+    monitor.reader_thread.join();
+    close(monitor.wake_pipe[0]);
+    close(monitor.wake_pipe[1]);
+    monitor.wake_pipe[0] = monitor.wake_pipe[1] = -1;
+    guard.lock();
+    monitor.running = false;
+    monitor.ended = true;  // what is queued stays readable, nothing more comes
+}
+
+void monitor_start(int fd) {
+    monitor_stop();
+    std::lock_guard<std::mutex> guard(monitor.lock);
+    monitor.queue.clear();
+    monitor.queue_start = 0;
+    monitor.ended = false;
+    monitor.stopping = false;
+    monitor.fd = fd;
+    if (pipe(monitor.wake_pipe) != 0) {
+        // Without a wake-up pipe the reader could not be stopped: read nothing.
+        monitor.ended = true;
+        return;
+    }
+    fcntl(monitor.wake_pipe[0], F_SETFD, FD_CLOEXEC);
+    fcntl(monitor.wake_pipe[1], F_SETFD, FD_CLOEXEC);
+    monitor.running = true;
+    monitor.reader_thread = std::thread(reader_loop);
+    // The thread must be joined before the process ends, whichever way it ends.
+    if (!monitor.exit_handler_set) {
+        monitor.exit_handler_set = true;
+        std::atexit(monitor_stop);
+    }
+}
+
+int monitor_read_line(char* buf, int size) {
+    if (size <= 1) {
+        if (size == 1) buf[0] = 0;
+        return 0;
+    }
+    bool start = false;
+    {
+        std::lock_guard<std::mutex> guard(monitor.lock);
+        start = !monitor.running && !monitor.ended;
+    }
+    if (start) monitor_start(0);
+
+    std::size_t limit = std::size_t(size - 1);
+    std::unique_lock<std::mutex> guard(monitor.lock);
+    std::size_t take = 0;
+    monitor.changed.wait(guard, [&] {
+        std::size_t have = queued();
+        std::size_t look = have < limit ? have : limit;
+        const char* begin = monitor.queue.data() + monitor.queue_start;
+        if (const void* feed = std::memchr(begin, '\n', look)) {
+            take = std::size_t(static_cast<const char*>(feed) - begin) + 1;
+            return true;
+        }
+        take = look;
+        return have >= limit || monitor.ended;
+    });
+    std::memcpy(buf, monitor.queue.data() + monitor.queue_start, take);
+    buf[take] = 0;
+    monitor.queue_start += take;
+    if (queued() == 0) {
+        monitor.queue.clear();
+        monitor.queue_start = 0;
+    } else if (monitor.queue_start > QUEUE_LIMIT) {
+        monitor.queue.erase(0, monitor.queue_start);
+        monitor.queue_start = 0;
+    }
+    monitor.changed.notify_all();
+    return int(take);
+}

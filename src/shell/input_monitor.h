@@ -1,0 +1,19 @@
+// The input monitor: a background thread that is the only reader of standard input.
+// It passes every byte it reads, in order, to the line reader through a queue, and is
+// stopped without hanging when the process ends.
+#pragma once
+
+// Starts the reader thread on a file descriptor (standard input is 0). A monitor that
+// is already running is stopped first, so tests can feed it from a pipe of their own.
+void monitor_start(int fd = 0);
+
+// Copies the next line into buf the way a standard line read does: at most size - 1
+// bytes, up to and including the first line feed, then a terminating 0. Blocks until a
+// line feed, size - 1 bytes or the end of input arrive. Returns the number of bytes
+// copied; 0 means the input has ended and nothing is left. Starts the monitor on
+// standard input if it is not running.
+int monitor_read_line(char* buf, int size);
+
+// Stops the reader thread and waits for it; it wakes at once, even from a blocked read.
+// Bytes already queued stay readable. Safe to call more than once.
+void monitor_stop();

@@ -1,0 +1,137 @@
+#include "shell/io.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdarg>
+#include <cstring>
+#include <string>
+
+#include "shell/input_monitor.h"
+#include "shell/messages.h"
+#include "shell/output.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+
+// Room for the longest message (the help screens, an error reply echoing a 512-character
+// input line); formatting is bounded, so a longer text is cut, never overrun.
+char message_buffer[MESSAGE_BUFFER_SIZE];
+
+namespace {
+
+char line_buffer[514];  // at most 513 characters of one line and the terminating 0
+
+bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+void format_message(const char* format, std::va_list args) {
+    int length = std::vsnprintf(message_buffer, sizeof message_buffer, format, args);
+    if (length < 0) message_buffer[0] = 0;
+}
+
+// Texts are code page 437 bytes; the console and the log receive them as UTF-8. Pure
+// ASCII, the common case (thinking lines during a search among them), needs no copy.
+void write_text(std::FILE* stream, const char* text) {
+    const char* p = text;
+    while (*p && static_cast<unsigned char>(*p) < 0x80) ++p;
+    if (!*p) {
+        std::fputs(text, stream);
+        return;
+    }
+    std::string converted = to_utf8(text);
+    std::fputs(converted.c_str(), stream);
+}
+
+void write_framed(std::FILE* stream, bool framed) {
+    if (framed && !xboard_mode) std::fputc('\n', stream);
+    write_text(stream, message_buffer);
+    if (framed && xboard_mode) std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+void write_console(const char* text) {
+    write_text(stdout, text);
+    std::fflush(stdout);
+}
+
+void print_line(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    format_message(format, args);
+    va_end(args);
+    write_framed(stdout, true);
+    if (log_stream) write_framed(log_stream, true);
+}
+
+void print_raw(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    format_message(format, args);
+    va_end(args);
+    write_framed(stdout, false);
+    if (log_stream) write_framed(log_stream, false);
+}
+
+void log_line(std::FILE* stream, const char* format, ...) {
+    if (!stream) return;
+    std::va_list args;
+    va_start(args, format);
+    format_message(format, args);
+    va_end(args);
+    write_text(stream, message_buffer);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+char* read_line() {
+    int length = monitor_read_line(line_buffer, int(sizeof line_buffer));
+    if (length == 0) shutdown(2);
+    if (line_buffer[length - 1] == '\n') line_buffer[length - 1] = 0;
+    if (log_stream) log_line(log_stream, "[input]%s", line_buffer);
+    return line_buffer;
+}
+
+int parse_int(const char* text) {
+    while (is_blank(*text)) ++text;
+    bool negative = *text == '-';
+    if (negative) ++text;
+    // Accumulate as a negative number, which reaches INT_MIN, and saturate at the ends.
+    int value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        int digit = *text - '0';
+        if (value < (INT_MIN + digit) / 10) {
+            value = INT_MIN;
+        } else {
+            value = value * 10 - digit;
+        }
+    }
+    if (negative) return value;
+    return value == INT_MIN ? INT_MAX : -value;
+}
+
+int find_keyword(char* text, const char* const* table) {
+    char* start = text;
+    while (is_blank(*start)) ++start;
+    if (start != text) std::memmove(text, start, std::strlen(start) + 1);
+    if (!*text) return -1;
+
+    // A word of 12 or more characters is never a keyword.
+    constexpr int LONGEST = 11;
+    char word[LONGEST + 1];
+    int length = 0;
+    while (text[length] && !is_blank(text[length])) {
+        if (length == LONGEST) return -1;
+        word[length] = char(std::tolower(static_cast<unsigned char>(text[length])));
+        ++length;
+    }
+    word[length] = 0;
+
+    for (int index = 0; table[index][0]; ++index) {
+        if (std::strcmp(word, table[index]) != 0) continue;
+        char* rest = text + length;
+        while (is_blank(*rest)) ++rest;
+        std::memmove(text, rest, std::strlen(rest) + 1);
+        return index;
+    }
+    return -1;
+}

@@ -1,0 +1,254 @@
+#include "shell/time_control.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "board/position.h"
+#include "search/root_search.h"
+#include "shell/clock.h"
+#include "shell/io.h"
+#include "shell/settings.h"
+
+TimeControl time_control;
+std::uint32_t (*time_tick)() = tick_ms;
+
+namespace {
+
+using i64 = std::int64_t;
+
+// The longest time any clock field can hold, in seconds, so that its milliseconds fit.
+constexpr i64 MAX_SECONDS = INT32_MAX / 1000;
+
+std::int32_t saturate(i64 value) {
+    return std::int32_t(std::clamp<i64>(value, INT32_MIN, INT32_MAX));
+}
+
+// Milliseconds that passed since a tick, in 32-bit tick arithmetic.
+i64 since(std::uint32_t now, std::uint32_t start) { return i64(std::uint32_t(now - start)); }
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads an optionally signed decimal number at *p, skipping white space first. The value
+// saturates at a billion in either direction instead of overflowing. On success *p moves
+// past the digits; without digits nothing is read and false is returned.
+bool read_number(const char*& p, i64& value) {
+    constexpr i64 LIMIT = 1000000000;
+    const char* s = p;
+    while (is_space(*s)) ++s;
+    bool negative = false;
+    if (*s == '-' || *s == '+') negative = *s++ == '-';
+    if (!is_digit(*s)) return false;
+    i64 v = 0;
+    for (; is_digit(*s); ++s) v = std::min(LIMIT, v * 10 + (*s - '0'));
+    value = negative ? -v : v;
+    p = s;
+    return true;
+}
+
+// Reads a base time: whole minutes, or minutes:seconds. The result is in seconds.
+bool read_base_time(const char*& p, i64& seconds) {
+    i64 minutes;
+    if (!read_number(p, minutes)) return false;
+    seconds = minutes * 60;
+    if (*p == ':' && is_digit(p[1])) {
+        ++p;
+        i64 extra;
+        read_number(p, extra);
+        seconds += minutes < 0 ? -extra : extra;
+    }
+    return true;
+}
+
+void set_per_move(int mode, int n) {
+    time_control.mode = mode;
+    time_control.move_time = n <= 0 ? 1 : n;
+}
+
+// The number of a "time" or "otim" command; text without a number reads as 0.
+i64 centiseconds(const char* text) {
+    i64 value = 0;
+    read_number(text, value);
+    return value;
+}
+
+}  // namespace
+
+void set_seconds(int n) { set_per_move(TM_SECONDS, n); }
+
+void set_exact(int n) { set_per_move(TM_EXACT, n); }
+
+void set_max_depth(int n) { time_control.max_depth = n <= 0 ? 999 : n; }
+
+void set_fixed_depth(int n) {
+    time_control.mode = TM_FIXED_DEPTH;
+    time_control.fixed_depth = n < 2 ? 1 : n;
+}
+
+void set_level(const char* text) {
+    TimeControl& tc = time_control;
+    // A field that cannot be read keeps its value; reading stops at the first failure.
+    i64 moves = tc.control_moves;
+    i64 base = tc.base_time;  // seconds
+    i64 increment = tc.increment;
+    const char* p = text;
+    if (read_number(p, moves) && read_base_time(p, base)) read_number(p, increment);
+
+    // Values below 1 become 0; every time is kept small enough for its milliseconds.
+    moves = moves < 1 ? 0 : moves;
+    base = std::clamp<i64>(base, 0, MAX_SECONDS);
+    increment = std::clamp<i64>(increment, 0, MAX_SECONDS);
+    tc.control_moves = std::int32_t(moves);
+    tc.increment = std::int32_t(increment);
+
+    if (base == 0 && increment == 0) {
+        // No clock at all: two seconds per move, clocks untouched.
+        tc.mode = TM_SECONDS;
+        tc.move_time = 2;
+        tc.base_time = 0;
+        return;
+    }
+    tc.clock_state = CLOCK_IDLE;
+    tc.base_time = std::int32_t(base);
+    if (moves > 0) {
+        tc.moves_left = tc.control_moves;
+        tc.mode = TM_MOVES_PER_CONTROL;
+        tc.move_time = std::int32_t(base / moves);
+    } else {
+        tc.mode = TM_INCREMENTAL;
+        tc.move_time = std::int32_t(base / 60);
+    }
+    tc.own_time = tc.opp_time = std::int32_t(base * 1000);
+}
+
+void set_own_time(const char* text) {
+    TimeControl& tc = time_control;
+    const i64 number = centiseconds(text);
+    const std::uint32_t now = time_tick();
+    i64 estimate = tc.own_time;
+    if (tc.clock_state == CLOCK_OWN) estimate -= since(now, tc.own_start);
+    if (log_stream != nullptr)
+        log_line(log_stream, "[time] gui=%d  est=%d", saturate(number), saturate(estimate / 10));
+    tc.own_time = saturate(number * 10);
+    tc.own_start = now;
+}
+
+void set_opp_time(const char* text) {
+    TimeControl& tc = time_control;
+    const i64 number = centiseconds(text);
+    const std::uint32_t now = time_tick();
+    i64 estimate = tc.opp_time;
+    if (tc.clock_state == CLOCK_OPP) estimate -= since(now, tc.opp_start);
+    if (log_stream != nullptr)
+        log_line(log_stream, "[otim] gui=%d  est=%d", saturate(number), saturate(estimate / 10));
+    tc.opp_time = saturate(number * 10);
+    tc.opp_start = now;
+}
+
+void reset_clock() { time_control.clock_state = CLOCK_IDLE; }
+
+void turn_start() {
+    TimeControl& tc = time_control;
+    const std::uint32_t now = time_tick();
+    if (tc.clock_state != CLOCK_IDLE)
+        tc.opp_time = saturate(i64(tc.opp_time) - since(now, tc.opp_start) + i64(tc.increment) * 1000);
+    tc.clock_state = CLOCK_OWN;
+    tc.opp_start = now;
+    tc.own_start = now;
+}
+
+void turn_end() {
+    TimeControl& tc = time_control;
+    const std::uint32_t now = time_tick();
+    if (tc.clock_state != CLOCK_IDLE)
+        tc.own_time = saturate(i64(tc.own_time) - since(now, tc.own_start) + i64(tc.increment) * 1000);
+    tc.clock_state = CLOCK_OPP;
+    tc.own_start = now;
+    tc.opp_start = now;
+    if (tc.mode != TM_MOVES_PER_CONTROL) return;
+    if (tc.moves_left - 1 > 0) {
+        --tc.moves_left;
+    } else {
+        // The control is complete: a new one begins with its full time on both clocks.
+        tc.moves_left = tc.control_moves;
+        tc.own_time = saturate(i64(tc.own_time) + i64(tc.base_time) * 1000);
+        tc.opp_time = saturate(i64(tc.opp_time) + i64(tc.base_time) * 1000);
+    }
+}
+
+void allocate_time() {
+    TimeControl& tc = time_control;
+    const std::uint32_t now = time_tick();
+    time_up = 0;
+    tc.search_start = now;
+
+    const std::uint32_t now2 = time_tick();
+    if (tc.clock_state == CLOCK_OWN) {
+        tc.own_time = saturate(i64(tc.own_time) - since(now2, tc.own_start));
+        tc.own_start = now2;
+    }
+    // What is left after the safety margin; never negative.
+    const i64 remain = std::max<i64>(0, i64(tc.own_time) - i64(tsf) * 1000);
+    const i64 half = remain / 2;
+    const i64 move_ms = i64(tc.move_time) * 1000;
+
+    // All sums in 64 bits: "sec" or "st" with a huge number must not overflow.
+    i64 soft = 0;
+    i64 hard = 0;
+    switch (tc.mode) {
+    case TM_FIXED_DEPTH:
+        return;
+    case TM_SECONDS:
+        soft = i64(tc.move_time) * 750;
+        hard = i64(tc.move_time) * 2250;
+        break;
+    case TM_EXACT:
+        // Soft above hard: the search always runs to the exact time less a margin.
+        soft = i64(tc.move_time) * 4000;
+        hard = move_ms - 150;
+        break;
+    case TM_INCREMENTAL:
+        soft = i64(tc.increment) * 1000 + std::min(remain / 10, move_ms);
+        hard = std::min(half, 3 * soft);
+        break;
+    default: {
+        // Moves per control: aim at the share of one move, within bounds of the average.
+        const i64 h = (i64(tc.move_time) + tc.increment) * 1000;
+        const i64 l = tc.moves_left != 0 ? remain / tc.moves_left : h;
+        i64 candidate;
+        if (l < h) {
+            soft = 4 * l / 5;
+            candidate = 2 * soft;
+        } else if (l > 3 * h) {
+            soft = 3 * h;
+            candidate = 12 * h;
+        } else {
+            soft = l;
+            candidate = 3 * l;
+        }
+        // Near the end of a control keep a reserve for the last moves.
+        if (tc.moves_left < 6) candidate = std::min(candidate, soft * (tc.moves_left / 2 + 1));
+        hard = std::min(half, candidate);
+        break;
+    }
+    }
+    tc.soft_limit = saturate(std::max<i64>(soft, 150));
+    tc.hard_limit = saturate(std::max<i64>(hard, 300));
+    if (log_stream != nullptr)
+        log_line(log_stream, "[clock] mv num=%d tm mode=%d remain=%d allow=%d abort=%d",
+                 move_number, tc.mode, saturate(remain / 10), tc.soft_limit / 10,
+                 tc.hard_limit / 10);
+}
+
+int check_time() {
+    const TimeControl& tc = time_control;
+    const int spent = elapsed();
+    if (tc.mode == TM_FIXED_DEPTH) return spent;
+    if (spent > tc.hard_limit) time_up = 1;
+    else if (spent > tc.soft_limit) time_up = root_unstable == 0 ? 1 : 0;
+    else time_up = 0;
+    return spent;
+}
+
+int elapsed() { return std::int32_t(time_tick() - time_control.search_start); }

@@ -1,0 +1,77 @@
+// Time control: turns the clock commands of the console and the xboard protocol into
+// a soft and a hard limit for each search, and keeps an estimate of both clocks.
+#pragma once
+
+#include <cstdint>
+
+// Time modes.
+enum : int {
+    TM_FIXED_DEPTH = 1,   // no clock: stop after fixed_depth iterations (benchmark)
+    TM_SECONDS = 2,       // about move_time seconds per move
+    TM_EXACT = 3,         // exactly move_time seconds per move
+    TM_INCREMENTAL = 4,   // whole game on the clock plus an increment per move
+    TM_MOVES_PER_CONTROL = 5,  // control_moves moves in base_time, then a new control
+};
+
+// Clock states.
+enum : int {
+    CLOCK_IDLE = 0,
+    CLOCK_OWN = 1,  // the engine's clock runs
+    CLOCK_OPP = 2,  // the opponent's clock runs
+};
+
+// Ticks are milliseconds as an unsigned 32-bit count that may wrap; differences are
+// taken in 32-bit arithmetic.
+struct TimeControl {
+    std::int32_t mode = TM_SECONDS;
+    std::int32_t clock_state = CLOCK_IDLE;
+    std::int32_t own_time = 0;    // ms left on the engine's clock
+    std::uint32_t own_start = 0;  // tick from which the engine's running time counts
+    std::int32_t opp_time = 0;    // ms left on the opponent's clock
+    std::uint32_t opp_start = 0;  // tick from which the opponent's running time counts
+    std::int32_t control_moves = 0;  // moves per control
+    std::int32_t moves_left = 0;     // moves still to play in this control
+    std::int32_t base_time = 0;      // seconds per control
+    // Seconds: per move in modes 2 and 3, base_time / control_moves in mode 5,
+    // base_time / 60 in mode 4.
+    std::int32_t move_time = 2;
+    std::int32_t increment = 0;      // seconds added per move
+    std::int32_t fixed_depth = 0;    // iteration limit of mode 1
+    std::int32_t max_depth = 999;    // depth limit of "sd"
+    std::uint32_t search_start = 0;  // tick at which the current search began
+    std::int32_t soft_limit = 0;     // ms after which the search may stop
+    std::int32_t hard_limit = 0;     // ms after which the search must stop
+};
+
+extern TimeControl time_control;
+
+// The tick source of all time keeping; tests may point it at a fake clock.
+extern std::uint32_t (*time_tick)();
+
+// "sec n": about n seconds per move (1 if n <= 0).
+void set_seconds(int n);
+// "st n": exactly n seconds per move (1 if n <= 0).
+void set_exact(int n);
+// "sd n": never search deeper than n (999 if n <= 0).
+void set_max_depth(int n);
+// Benchmark: stop after n iterations, no clock (at least 1).
+void set_fixed_depth(int n);
+// "level moves base increment"; base in minutes or as minutes:seconds.
+void set_level(const char* text);
+// "time cs": the engine's remaining time in centiseconds.
+void set_own_time(const char* text);
+// "otim cs": the opponent's remaining time in centiseconds.
+void set_opp_time(const char* text);
+// Stops both clocks.
+void reset_clock();
+// The engine's turn begins: charges the opponent's clock. Modes 4 and 5 only.
+void turn_start();
+// The engine's move is made: charges its clock and counts the move. Modes 4 and 5 only.
+void turn_end();
+
+// Start of every search: clears time_up, sets search_start and the two limits.
+void allocate_time();
+// During the search: updates time_up and returns the elapsed search time in ms.
+int check_time();
+// Milliseconds since the current search began.
+int elapsed();

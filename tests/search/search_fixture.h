@@ -1,0 +1,77 @@
+// Shared set-up of the search tests: the tables, a FEN loader and a fixed-depth search.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "board/attacks.h"
+#include "board/legal.h"
+#include "board/move.h"
+#include "board/position.h"
+#include "search/root_search.h"
+#include "search/search.h"
+#include "search/search_stack.h"
+#include "search/tt.h"
+#include "shell/fen.h"
+#include "shell/loop_state.h"
+#include "shell/settings.h"
+#include "shell/time_control.h"
+
+inline void init_search_test_tables() {
+    static bool done = false;
+    if (done) return;
+    init_attack_tables();
+    init_keys();
+    hash = 16;
+    ASSERT_EQ(tt_alloc(), 0);
+    done = true;
+}
+
+class SearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        init_search_test_tables();
+        post_level = 0;
+        xboard_mode = 0;
+        qcd = 0;
+        nad = 72;
+        set_max_depth(999);
+    }
+    void TearDown() override {
+        post_level = 0;
+        xboard_mode = 0;
+        qcd = 0;
+        nad = 72;
+        set_seconds(2);
+    }
+    static void load(const char* fen) { ASSERT_EQ(set_position(fen), 1) << fen; }
+
+    // The root move of the game position written as from and to squares ("e2e4").
+    static Move root_move(const char* coord) {
+        Square from = (coord[0] - 'a') + 8 * (coord[1] - '1');
+        Square to = (coord[2] - 'a') + 8 * (coord[3] - '1');
+        for (int i = 0; i < root_move_count; ++i) {
+            Move m = root_moves[i].move;
+            if (move_from(m) == from && move_to(m) == to) return m;
+        }
+        return 0;
+    }
+
+    // Prepares the per-ply records of the root so that search can be called at ply 1
+    // after make_move(m, 0), as the root search does.
+    static void prepare_root() {
+        search_stack[0].key = hash_key;
+        search_stack[0].end = 0;
+        search_stack[0].ext_flags = 0;
+        search_stack[0].in_check = in_check();
+        search_stack[0].current = 0;
+        time_up = 0;
+        check_counter = -2147483647;
+        nodes = 0;
+        iteration = 1;
+    }
+
+    static Move search_to_depth(int depth) {
+        set_fixed_depth(depth);
+        return search_root();
+    }
+};

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "board/position.h"
+#include "shell/display.h"
+#include "shell/loop_state.h"
+#include "shell/messages.h"
+
+namespace {
+
+// A few men put straight on the board: White Ke1, Pe4; Black Ke8, Nb8.
+class Display : public ::testing::Test {
+protected:
+    int saved_board[64];
+    int saved_side;
+
+    void SetUp() override {
+        std::memcpy(saved_board, board, sizeof board);
+        saved_side = computer_side;
+        std::memset(board, 0, sizeof board);
+        board[4] = W_KING;
+        board[28] = W_PAWN;
+        board[60] = B_KING;
+        board[57] = B_KNIGHT;
+        set_language(1);
+    }
+    void TearDown() override {
+        std::memcpy(board, saved_board, sizeof board);
+        computer_side = saved_side;
+        unsetenv("NO_COLOR");
+        set_language(1);
+    }
+
+    static std::string draw() {
+        ::testing::internal::CaptureStdout();
+        display_board();
+        return ::testing::internal::GetCapturedStdout();
+    }
+};
+
+const std::string BORDER = "  +---+---+---+---+---+---+---+---+\n";
+const std::string EMPTY_ROW = "|   |   |   |   |   |   |   |   |\n";
+
+}  // namespace
+
+TEST_F(Display, EngineBlackWithoutColourShowsRankEightFirst) {
+    setenv("NO_COLOR", "1", 1);
+    computer_side = BLACK;
+    std::string expected = "\n" + BORDER +
+                           "8 |   | n |   |   | k |   |   |   |\n" + BORDER +
+                           "7 " + EMPTY_ROW + BORDER + "6 " + EMPTY_ROW + BORDER +
+                           "5 " + EMPTY_ROW + BORDER +
+                           "4 |   |   |   |   | P |   |   |   |\n" + BORDER +
+                           "3 " + EMPTY_ROW + BORDER + "2 " + EMPTY_ROW + BORDER +
+                           "1 |   |   |   |   | K |   |   |   |\n" + BORDER +
+                           "    a   b   c   d   e   f   g   h\n";
+    EXPECT_EQ(draw(), expected);
+}
+
+TEST_F(Display, EngineWhiteShowsRankOneFirstWithTheHFileLeft) {
+    setenv("NO_COLOR", "1", 1);
+    computer_side = WHITE;
+    std::string expected = "\n" + BORDER +
+                           "1 |   |   |   | K |   |   |   |   |\n" + BORDER +
+                           "2 " + EMPTY_ROW + BORDER + "3 " + EMPTY_ROW + BORDER +
+                           "4 |   |   |   | P |   |   |   |   |\n" + BORDER +
+                           "5 " + EMPTY_ROW + BORDER + "6 " + EMPTY_ROW + BORDER +
+                           "7 " + EMPTY_ROW + BORDER +
+                           "8 |   |   |   | k |   |   | n |   |\n" + BORDER +
+                           "    h   g   f   e   d   c   b   a\n";
+    EXPECT_EQ(draw(), expected);
+}
+
+TEST_F(Display, ColourMarksWhiteMenAndBothUseUpperCase) {
+    unsetenv("NO_COLOR");
+    computer_side = BLACK;
+    std::string out = draw();
+    const std::string white_king = "\x1b[30;107m K \x1b[0m";
+    EXPECT_NE(out.find("8 |   | N |   |   | K |   |   |   |\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("1 |   |   |   |   |" + white_king + "|   |   |   |\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("4 |   |   |   |   |\x1b[30;107m P \x1b[0m|"), std::string::npos) << out;
+    // Exactly the two white men are coloured, and each is followed by the reset.
+    std::size_t count = 0;
+    for (std::size_t at = out.find("\x1b[30;107m"); at != std::string::npos;
+         at = out.find("\x1b[30;107m", at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u);
+    // An empty NO_COLOR counts as not set.
+    setenv("NO_COLOR", "", 1);
+    EXPECT_EQ(draw(), out);
+}
+
+TEST_F(Display, LettersFollowTheLanguage) {
+    setenv("NO_COLOR", "1", 1);
+    computer_side = BLACK;
+    set_language(3);
+    std::string out = draw();
+    EXPECT_NE(out.find("8 |   | s |   |   | k |"), std::string::npos) << out;
+    EXPECT_NE(out.find("4 |   |   |   |   | B |"), std::string::npos) << out;
+}
+
+TEST(NodeText, EdgeValues) {
+    struct Case {
+        u32 nodes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "    0"},         {99999, "99999"},      {100000, " 100k"},
+        {100499, " 100k"},    {100500, " 101k"},     {9999499, "9999k"},
+        {9999500, "  10m"},   {9999999, "  10m"},    {10000000, "  10m"},
+        {10499999, "  10m"},  {10500000, "  11m"},   {4294967295u, "4295m"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(node_text(c.nodes), c.text) << c.nodes;
+}
+
+TEST(KeyText, SixteenDigitsWithLeadingZeros) {
+    EXPECT_STREQ(key_text(1), "0x0000000000000001");
+    EXPECT_STREQ(key_text(0x0123456789abcdefULL), "0x0123456789abcdef");
+    EXPECT_STREQ(key_text(~0ULL), "0xffffffffffffffff");
+    EXPECT_STREQ(key_text(0xdeadbeef00000000ULL), "0xdeadbeef00000000");
+}

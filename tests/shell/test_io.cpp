@@ -1,0 +1,160 @@
+// The text readers and the line reader with its background input thread.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "shell/input_monitor.h"
+#include "shell/io.h"
+
+namespace {
+
+TEST(ParseInt, ReadsLenientlyAndSaturates) {
+    struct Case {
+        const char* text;
+        int value;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"42", 42},
+        {" \t 42 and more", 42},
+        {"-7", -7},
+        {"+5", 0},  // no plus sign
+        {"--5", 0},
+        {"- 5", 0},
+        {"12abc", 12},
+        {"abc", 0},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", INT_MAX},
+        {"123456789012345678901234567890", INT_MAX},
+        {"-123456789012345678901234567890", INT_MIN},
+        {"000000000000000000000000000012", 12},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse_int(c.text), c.value) << '"' << c.text << '"';
+}
+
+const char* const words[] = {"ping", "st", "sd", "abcdefghijk", ""};
+
+TEST(FindKeyword, MatchesFirstWordAndLeavesArguments) {
+    struct Case {
+        const char* text;
+        int index;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"ping 17", 0, "17"},
+        {"  PiNg \t 17 18 ", 0, "17 18 "},
+        {"ping", 0, ""},
+        {"ping   ", 0, ""},
+        {"sd 5", 2, "5"},
+        {"st", 1, ""},
+        {"pin 5", -1, "pin 5"},     // no prefix matching
+        {"pingx 5", -1, "pingx 5"},
+        {"  e2e4", -1, "e2e4"},     // leading white space goes even without a match
+        {"", -1, ""},
+        {" \t ", -1, ""},
+        {"abcdefghijk 1", 3, "1"},  // eleven characters may still be a keyword
+        {"abcdefghijkl 1", -1, "abcdefghijkl 1"},
+    };
+    for (const Case& c : cases) {
+        char text[64];
+        std::strcpy(text, c.text);
+        EXPECT_EQ(find_keyword(text, words), c.index) << '"' << c.text << '"';
+        EXPECT_STREQ(text, c.rest) << '"' << c.text << '"';
+    }
+}
+
+TEST(FindKeyword, LongAndBinaryTextIsSafe) {
+    std::string text(100000, 'p');
+    EXPECT_EQ(find_keyword(text.data(), words), -1);
+    std::string binary = "\x01\x80\xff ping";
+    EXPECT_EQ(find_keyword(binary.data(), words), -1);
+    std::string high = "PING\xa4 1";
+    EXPECT_EQ(find_keyword(high.data(), words), -1);
+}
+
+// A pipe whose read end feeds the input monitor.
+struct PipeInput {
+    int fds[2];
+    PipeInput() {
+        EXPECT_EQ(pipe(fds), 0);
+        monitor_start(fds[0]);
+    }
+    void write_all(const std::string& bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = write(fds[1], bytes.data() + done, bytes.size() - done);
+            ASSERT_GT(n, 0);
+            done += std::size_t(n);
+        }
+    }
+    void close_input() {
+        if (fds[1] >= 0) close(fds[1]);
+        fds[1] = -1;
+    }
+    ~PipeInput() {
+        close_input();
+        monitor_stop();
+        close(fds[0]);
+    }
+};
+
+TEST(ReadLine, SplitsLinesAsAStandardLineRead) {
+    PipeInput input;
+    input.write_all("xboard\n\nprotover 2\r\n" + std::string(600, 'x') + "\nlast");
+    input.close_input();
+    EXPECT_STREQ(read_line(), "xboard");
+    EXPECT_STREQ(read_line(), "");
+    EXPECT_STREQ(read_line(), "protover 2\r");  // only the line feed is removed
+    EXPECT_EQ(std::string(read_line()), std::string(513, 'x'));
+    EXPECT_EQ(std::string(read_line()), std::string(87, 'x'));
+    EXPECT_STREQ(read_line(), "last");  // a last line without line feed still counts
+    char buf[8];
+    EXPECT_EQ(monitor_read_line(buf, sizeof buf), 0);  // then the end of input
+}
+
+TEST(InputMonitor, PassesEveryByteInOrder) {
+    // More than the queue holds, written while the reader is slow to take it.
+    std::string bytes;
+    for (int i = 0; i < 3000000; ++i) bytes += char((i * 7919 + i / 513) & 0xff);
+    PipeInput input;
+    std::thread writer([&] {
+        input.write_all(bytes);
+        input.close_input();
+    });
+    std::string received;
+    char buf[514];
+    for (int n; (n = monitor_read_line(buf, sizeof buf)) > 0;) {
+        ASSERT_LE(n, 513);
+        // Each piece ends at its first line feed or is full.
+        const void* feed = std::memchr(buf, '\n', std::size_t(n));
+        ASSERT_TRUE(feed == nullptr ? n == 513 || received.size() + n == bytes.size()
+                                    : static_cast<const char*>(feed) == buf + n - 1);
+        received.append(buf, std::size_t(n));
+    }
+    writer.join();
+    EXPECT_TRUE(received == bytes) << received.size() << " of " << bytes.size() << " bytes";
+}
+
+TEST(InputMonitor, StopsPromptlyWhileTheReaderWaits) {
+    PipeInput input;
+    input.write_all("half a line");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto start = std::chrono::steady_clock::now();
+    monitor_stop();
+    auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::milliseconds(200));
+    // What was read before the stop is still delivered, then the end of input.
+    char buf[64];
+    EXPECT_EQ(monitor_read_line(buf, sizeof buf), 11);
+    EXPECT_STREQ(buf, "half a line");
+    EXPECT_EQ(monitor_read_line(buf, sizeof buf), 0);
+}
+
+}  // namespace

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "board/position.h"
+#include "search/root_search.h"
+#include "shell/settings.h"
+#include "shell/time_control.h"
+
+namespace {
+
+std::uint32_t fake_now = 0;
+std::uint32_t fake_tick() { return fake_now; }
+
+// Fresh time control, a fake clock, and a scratch log.
+class TimeControlTest : public ::testing::Test {
+protected:
+    std::FILE* saved_log = nullptr;
+    std::uint32_t (*saved_tick)() = nullptr;
+
+    void SetUp() override {
+        time_control = TimeControl{};
+        saved_tick = time_tick;
+        time_tick = fake_tick;
+        fake_now = 1000000;
+        saved_log = log_stream;
+        log_stream = std::tmpfile();
+        ASSERT_NE(log_stream, nullptr);
+        tsf = 0;
+        move_number = 1;
+        time_up = 0;
+        root_unstable = 0;
+    }
+    void TearDown() override {
+        std::fclose(log_stream);
+        log_stream = saved_log;
+        time_tick = saved_tick;
+        time_control = TimeControl{};
+        tsf = 0;
+        time_up = 0;
+        root_unstable = 0;
+    }
+
+    // Everything written to the log so far.
+    std::string log_text() {
+        std::fflush(log_stream);
+        std::string text;
+        std::rewind(log_stream);
+        for (int c; (c = std::fgetc(log_stream)) != EOF;) text += char(c);
+        return text;
+    }
+
+    static void expect_limits(int soft, int hard) {
+        allocate_time();
+        EXPECT_EQ(time_control.soft_limit, soft);
+        EXPECT_EQ(time_control.hard_limit, hard);
+    }
+};
+
+}  // namespace
+
+TEST_F(TimeControlTest, DefaultIsAboutTwoSecondsPerMove) {
+    EXPECT_EQ(time_control.mode, 2);
+    EXPECT_EQ(time_control.move_time, 2);
+    EXPECT_EQ(time_control.max_depth, 999);
+    time_up = 1;
+    expect_limits(1500, 4500);
+    EXPECT_EQ(time_up, 0);
+    EXPECT_EQ(time_control.search_start, fake_now);
+    EXPECT_EQ(log_text(), "[clock] mv num=1 tm mode=2 remain=0 allow=150 abort=450\n");
+}
+
+TEST_F(TimeControlTest, ExactTimeStopsAtTheHardLimit) {
+    set_exact(5);
+    EXPECT_EQ(time_control.mode, 3);
+    expect_limits(20000, 4850);
+    fake_now += 4850;
+    EXPECT_EQ(check_time(), 4850);
+    EXPECT_EQ(time_up, 0);
+    fake_now += 1;
+    EXPECT_EQ(check_time(), 4851);
+    EXPECT_EQ(time_up, 1);
+}
+
+TEST_F(TimeControlTest, PerMoveCommandsClampTheirNumbers) {
+    set_seconds(0);
+    EXPECT_EQ(time_control.mode, 2);
+    EXPECT_EQ(time_control.move_time, 1);
+    set_exact(-4);
+    EXPECT_EQ(time_control.mode, 3);
+    EXPECT_EQ(time_control.move_time, 1);
+    set_max_depth(0);
+    EXPECT_EQ(time_control.max_depth, 999);
+    set_max_depth(7);
+    EXPECT_EQ(time_control.max_depth, 7);
+    set_fixed_depth(1);
+    EXPECT_EQ(time_control.mode, 1);
+    EXPECT_EQ(time_control.fixed_depth, 1);
+    set_fixed_depth(-3);
+    EXPECT_EQ(time_control.fixed_depth, 1);
+    set_fixed_depth(9);
+    EXPECT_EQ(time_control.fixed_depth, 9);
+}
+
+TEST_F(TimeControlTest, MovesPerControl) {
+    set_level("40 5 0");
+    EXPECT_EQ(time_control.mode, 5);
+    EXPECT_EQ(time_control.control_moves, 40);
+    EXPECT_EQ(time_control.moves_left, 40);
+    EXPECT_EQ(time_control.base_time, 300);
+    EXPECT_EQ(time_control.move_time, 7);
+    EXPECT_EQ(time_control.own_time, 300000);
+    EXPECT_EQ(time_control.opp_time, 300000);
+    expect_limits(7500, 22500);
+    EXPECT_EQ(log_text(), "[clock] mv num=1 tm mode=5 remain=30000 allow=750 abort=2250\n");
+
+    // Plenty of time for few moves: capped at three average shares, and near the end
+    // of the control the hard limit keeps a reserve.
+    time_control.moves_left = 2;
+    expect_limits(21000, 42000);
+    // Short of time: four fifths of the share.
+    time_control.own_time = 20000;
+    time_control.moves_left = 40;
+    expect_limits(400, 800);
+}
+
+TEST_F(TimeControlTest, Incremental) {
+    set_level("0 2 12");
+    EXPECT_EQ(time_control.mode, 4);
+    EXPECT_EQ(time_control.move_time, 2);
+    EXPECT_EQ(time_control.increment, 12);
+    set_own_time("12000");
+    expect_limits(14000, 42000);
+}
+
+TEST_F(TimeControlTest, LevelWithoutTimeMeansTwoSecondsPerMove) {
+    set_level("40 5 0");
+    time_control.clock_state = 2;
+    time_control.own_time = 12345;
+    set_level("40 0 0");
+    EXPECT_EQ(time_control.mode, 2);
+    EXPECT_EQ(time_control.move_time, 2);
+    EXPECT_EQ(time_control.base_time, 0);
+    EXPECT_EQ(time_control.control_moves, 40);
+    EXPECT_EQ(time_control.clock_state, 2);
+    EXPECT_EQ(time_control.own_time, 12345);
+}
+
+TEST_F(TimeControlTest, LevelReadsMinutesAndSeconds) {
+    struct Case {
+        const char* text;
+        int mode, base_time, move_time, increment, clock_ms;
+    };
+    const Case cases[] = {
+        {"0 0:30 0", 4, 30, 0, 0, 30000},     // a 30-second game
+        {"40 5:30 2", 5, 330, 8, 2, 330000},  // seconds and the increment after them
+        {"0 1:00 5", 4, 60, 1, 5, 60000},
+        {"40 25 0", 5, 1500, 37, 0, 1500000},
+        {"  0\t3  1 ", 4, 180, 3, 1, 180000},
+    };
+    for (const Case& c : cases) {
+        time_control = TimeControl{};
+        set_level(c.text);
+        EXPECT_EQ(time_control.mode, c.mode) << c.text;
+        EXPECT_EQ(time_control.base_time, c.base_time) << c.text;
+        EXPECT_EQ(time_control.move_time, c.move_time) << c.text;
+        EXPECT_EQ(time_control.increment, c.increment) << c.text;
+        EXPECT_EQ(time_control.own_time, c.clock_ms) << c.text;
+        EXPECT_EQ(time_control.opp_time, c.clock_ms) << c.text;
+    }
+}
+
+TEST_F(TimeControlTest, LevelFieldsThatCannotBeReadKeepTheirValues) {
+    set_level("40 5 3");
+    time_control.clock_state = 1;
+    // Only the move count can be read: the base stays 5 minutes, the increment 3.
+    set_level("30 abc 9");
+    EXPECT_EQ(time_control.control_moves, 30);
+    EXPECT_EQ(time_control.base_time, 300);
+    EXPECT_EQ(time_control.increment, 3);
+    EXPECT_EQ(time_control.move_time, 10);
+    EXPECT_EQ(time_control.clock_state, 0);
+    EXPECT_EQ(time_control.own_time, 300000);
+    // Negative numbers become 0.
+    set_level("-5 -2 -1");
+    EXPECT_EQ(time_control.control_moves, 0);
+    EXPECT_EQ(time_control.increment, 0);
+    EXPECT_EQ(time_control.mode, 2);
+}
+
+TEST_F(TimeControlTest, HugeNumbersSaturate) {
+    set_level("1 999999999999999999999999999999 999999999999999999999999999999");
+    EXPECT_EQ(time_control.mode, 5);
+    EXPECT_GT(time_control.own_time, 0);
+    EXPECT_GT(time_control.base_time, 0);
+    turn_start();
+    fake_now += 10;
+    turn_end();  // a new control: both clocks gain a whole base time
+    EXPECT_EQ(time_control.own_time, INT_MAX);
+    EXPECT_EQ(time_control.opp_time, INT_MAX);
+    allocate_time();
+    EXPECT_GE(time_control.soft_limit, 150);
+    EXPECT_GE(time_control.hard_limit, 300);
+
+    set_level("0 0 999999999999999999999999999999");
+    set_own_time("-999999999999999999999999999999");
+    EXPECT_EQ(time_control.own_time, INT_MIN);
+    allocate_time();  // a negative remainder counts as none
+    EXPECT_EQ(time_control.hard_limit, 300);
+
+    set_seconds(INT_MAX);
+    allocate_time();
+    EXPECT_EQ(time_control.hard_limit, INT_MAX);
+    set_exact(INT_MAX);
+    allocate_time();
+    EXPECT_EQ(time_control.soft_limit, INT_MAX);
+}
+
+TEST_F(TimeControlTest, TurnEventsChargeBothClocks) {
+    set_level("0 5 2");
+    fake_now = 0xfffffff0u;  // the tick count wraps during the game
+    turn_start();            // idle clock: nobody is charged
+    EXPECT_EQ(time_control.clock_state, 1);
+    EXPECT_EQ(time_control.opp_time, 300000);
+    fake_now += 3000;
+    turn_end();
+    EXPECT_EQ(time_control.clock_state, 2);
+    EXPECT_EQ(time_control.own_time, 300000 - 3000 + 2000);
+    fake_now += 5000;
+    turn_start();
+    EXPECT_EQ(time_control.opp_time, 300000 - 5000 + 2000);
+    // The search charges the time since the turn began before it plans.
+    fake_now += 1000;
+    allocate_time();
+    EXPECT_EQ(time_control.own_time, 299000 - 1000);
+    EXPECT_EQ(time_control.own_start, fake_now);
+    reset_clock();
+    EXPECT_EQ(time_control.clock_state, 0);
+}
+
+TEST_F(TimeControlTest, LastMoveOfAControlStartsANewOne) {
+    set_level("2 1 0");
+    turn_start();
+    fake_now += 500;
+    turn_end();
+    EXPECT_EQ(time_control.moves_left, 1);
+    EXPECT_EQ(time_control.own_time, 59500);
+    turn_start();
+    fake_now += 500;
+    turn_end();
+    EXPECT_EQ(time_control.moves_left, 2);
+    EXPECT_EQ(time_control.own_time, 59000 + 60000);
+    EXPECT_EQ(time_control.opp_time, 60000 + 60000);
+}
+
+TEST_F(TimeControlTest, SafetyMarginLeavesOnlyTheFloors) {
+    tsf = 60;
+    for (const char* level : {"0 5 0", "40 5 0"}) {
+        set_level(level);
+        set_own_time("5000");  // 50 seconds, less than the margin
+        expect_limits(150, 300);
+    }
+}
+
+TEST_F(TimeControlTest, FixedDepthNeverStopsOnTime) {
+    set_fixed_depth(6);
+    allocate_time();
+    EXPECT_EQ(log_text(), "");
+    fake_now += 100000000;
+    EXPECT_EQ(check_time(), 100000000);
+    EXPECT_EQ(time_up, 0);
+}
+
+TEST_F(TimeControlTest, SoftLimitWaitsWhileTheRootIsUnstable) {
+    expect_limits(1500, 4500);
+    fake_now += 1501;
+    root_unstable = 1;
+    check_time();
+    EXPECT_EQ(time_up, 0);
+    root_unstable = 0;
+    check_time();
+    EXPECT_EQ(time_up, 1);
+    root_unstable = 1;
+    fake_now += 3000;
+    check_time();
+    EXPECT_EQ(time_up, 1);
+    EXPECT_EQ(elapsed(), 4501);
+}
+
+TEST_F(TimeControlTest, TimeAndOtimLogTheGuiValueAndTheEstimate) {
+    time_control.own_time = 70000;
+    time_control.clock_state = 1;
+    time_control.own_start = fake_now - 8766;  // 61234 ms left by the engine's count
+    set_own_time("6000");
+    EXPECT_EQ(time_control.own_time, 60000);
+    EXPECT_EQ(time_control.own_start, fake_now);
+
+    // The opponent's clock is not running, so its estimate is the stored time.
+    time_control.opp_time = 45678;
+    time_control.opp_start = fake_now - 5000;
+    set_opp_time(" +4500");
+    EXPECT_EQ(time_control.opp_time, 45000);
+    set_opp_time("junk");
+    EXPECT_EQ(time_control.opp_time, 0);
+    EXPECT_EQ(log_text(),
+              "[time] gui=6000  est=6123\n[otim] gui=4500  est=4567\n[otim] gui=0  est=4500\n");
+
+    // Without a log nothing is written, but the clocks are still set.
+    std::FILE* log = log_stream;
+    log_stream = nullptr;
+    set_own_time("100");
+    log_stream = log;
+    EXPECT_EQ(time_control.own_time, 1000);
+}
