@@ -15,3 +15,18 @@ static_assert((DARK_SQUARES & 1) != 0 && (DARK_SQUARES & (1ULL << 7)) == 0);
 // A pawn on a2 queens in five moves thanks to the double step.
 static_assert((w_square_mover[8] & (1ULL << 61)) != 0 && (w_square_mover[8] & (1ULL << 62)) == 0);
 static_assert((w_square_defender[8] & (1ULL << 62)) != 0 && (w_square_defender[8] >> 63) == 0);
+
+// Black's regions are White's turned upside down (the pawn endgame relies on it).
+constexpr u64 flip_ranks(u64 b) {
+    u64 r = 0;
+    for (int k = 0; k < 8; ++k) r |= ((b >> (8 * k)) & 0xff) << (8 * (7 - k));
+    return r;
+}
+constexpr bool regions_mirror() {
+    for (int s = 0; s < 64; ++s)
+        if (b_square_mover[s] != flip_ranks(w_square_mover[s ^ 56]) ||
+            b_square_defender[s] != flip_ranks(w_square_defender[s ^ 56]))
+            return false;
+    return true;
+}
+static_assert(regions_mirror());

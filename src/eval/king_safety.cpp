@@ -2,7 +2,6 @@
 
 #include <bit>
 
-#include "board/legal.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
@@ -43,31 +42,57 @@ u64 slider_behind(Square a, Square e) {
 
 }  // namespace
 
+namespace {
+
+inline constexpr auto diagonal_lines = attack_detail::per_square(
+    [](Square s) { return ray_ne[s] | ray_nw[s] | ray_se[s] | ray_sw[s]; });
+inline constexpr auto straight_lines = attack_detail::per_square(
+    [](Square s) { return ray_n[s] | ray_s[s] | ray_e[s] | ray_w[s]; });
+
+// The men of one colour that attack sq; the sliding look-ups only when a slider of
+// that colour stands on one of sq's lines.
+u64 attackers_by(int colour, Square sq) {
+    const u64 men = piece_bb[colour];
+    u64 a = (colour == WHITE ? b_pawn_attacks[sq] & w_pawn : w_pawn_attacks[sq] & b_pawn) |
+            (knight_attacks[sq] & piece_bb[colour + KNIGHT]) |
+            (king_attacks[sq] & piece_bb[colour + KING]);
+    const u64 diagonal = diag_sliders & men, straight = orth_sliders & men;
+    if (diagonal_lines[sq] & diagonal) a |= bishop_attacks_from(sq) & diagonal;
+    if (straight_lines[sq] & straight) a |= rook_attacks_from(sq) & straight;
+    return a;
+}
+
+}  // namespace
+
 int king_term(int colour, const PawnEntry& e) {
     const int enemy = colour ^ BLACK;
     const Square k = colour == WHITE ? w_king_sq : b_king_sq;
     const u64 own_men = piece_bb[colour], enemy_men = piece_bb[enemy];
     const int forward = colour == WHITE ? 8 : -8;
-    auto in_front = [&](Square s) { return colour == WHITE ? rank_of(s) > rank_of(k) : rank_of(s) < rank_of(k); };
+    auto in_front = [&](Square s) {
+        return colour == WHITE ? rank_of(s) > rank_of(k) : rank_of(s) < rank_of(k);
+    };
 
     int i = king_danger_start[relative_square(k, colour)];
-    u64 x = 0;  // every man taking part in the attack
+    // The enemy men taking part in the attack (only they count in the pattern).
+    u64 x = 0;
     for (u64 set = king_attacks[k]; set; set &= set - 1) {
         const Square sq = std::countr_zero(set);
-        const u64 a = attackers_of(sq) & ~bit_mask[k];
-        if (a & enemy_men) {
-            x |= a;
-            i += (a & own_men) ? 1 : 2;
+        const u64 attackers = attackers_by(enemy, sq);
+        if (attackers) {
+            x |= attackers;
+            // A square the own men (the king aside) also cover is half as bad.
+            i += (attackers_by(colour, sq) & ~bit_mask[k]) ? 1 : 2;
             if (in_front(sq)) {
                 if (!(own_men & bit_mask[sq])) ++i;
                 // Sliders lined up behind an attacker join the attack.
-                for (u64 att = a & enemy_men; att; att &= att - 1)
-                    x |= slider_behind(Square(std::countr_zero(att)), sq);
+                for (u64 att = attackers; att; att &= att - 1)
+                    x |= slider_behind(Square(std::countr_zero(att)), sq) & enemy_men;
             }
         }
         // The men bearing on the square beyond a square in front of the king.
         const int beyond = sq + forward;
-        if (in_front(sq) && beyond >= 0 && beyond < 64) x |= attackers_of(beyond);
+        if (in_front(sq) && beyond >= 0 && beyond < 64) x |= attackers_by(enemy, beyond);
     }
 
     int j = std::popcount(x & piece_bb[enemy + PAWN]) +

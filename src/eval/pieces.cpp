@@ -41,7 +41,7 @@ int sum_over(u64 set, F f) {
 
 }  // namespace
 
-int knight_value(int colour, Square q, const PawnEntry& e) {
+int knight_value(int colour, Square q) {
     const int enemy = colour ^ BLACK;
     const PawnSide& o = side_of(colour);
     const PawnSide& en = side_of(enemy);
@@ -101,8 +101,8 @@ int queen_value(int colour, Square q) {
 
 int piece_terms(const PawnEntry& e) {
     int s = 0;
-    s += sum_over(w_knight, [&](Square q) { return knight_value(WHITE, q, e); });
-    s -= sum_over(b_knight, [&](Square q) { return knight_value(BLACK, q, e); });
+    s += sum_over(w_knight, [&](Square q) { return knight_value(WHITE, q); });
+    s -= sum_over(b_knight, [&](Square q) { return knight_value(BLACK, q); });
     s += sum_over(w_bishop, [](Square q) { return bishop_value(WHITE, q); });
     s -= sum_over(b_bishop, [](Square q) { return bishop_value(BLACK, q); });
     s += sum_over(w_rook, [&](Square q) { return rook_value(WHITE, q, e); });

@@ -6,8 +6,8 @@
 #include "eval/pawn_table.h"
 
 // Value of one man of the colour on q, from that colour's point of view (positive good
-// for it). They read game_phase and the pawn entry's file marks.
-int knight_value(int colour, Square q, const PawnEntry& e);
+// for it). Rooks and queens read game_phase; rooks the pawn entry's file marks.
+int knight_value(int colour, Square q);
 int bishop_value(int colour, Square q);
 int rook_value(int colour, Square q, const PawnEntry& e);
 int queen_value(int colour, Square q);

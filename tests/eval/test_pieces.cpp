@@ -65,7 +65,7 @@ TEST_F(Pieces, ValueBeyondThePieceSquareTable) {
         int r = relative_square(q, colour);
         int v = 0;
         switch (type_of(code)) {
-            case KNIGHT: v = knight_value(colour, q, e) - knight_pst[r]; break;
+            case KNIGHT: v = knight_value(colour, q) - knight_pst[r]; break;
             case BISHOP: v = bishop_value(colour, q) - bishop_pst[r]; break;
             case ROOK: v = rook_value(colour, q, e) - rook_pst[r]; break;
             case QUEEN: v = queen_value(colour, q) - queen_pst[r]; break;
