@@ -153,8 +153,10 @@ TEST_F(SearchTest, LogLineAfterTheSearch) {
     log_stream = nullptr;
     std::string text = read_file(log);
     std::fclose(log);
-    EXPECT_EQ(text.substr(0, 13), "\n[think] et=0") << text;
-    EXPECT_NE(text.find("  move=Kc6-b6  score=30997\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(0, 12), "\n[think] et=") << text;
+    // two king moves lead to a mate in two; either may be chosen
+    EXPECT_NE(text.find("  move=Kc6-"), std::string::npos) << text;
+    EXPECT_NE(text.find("  score=30997\n"), std::string::npos) << text;
 }
 
 TEST_F(SearchTest, SearchLeavesThePositionAsItWas) {

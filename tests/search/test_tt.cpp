@@ -45,7 +45,9 @@ TEST_F(TTTest, SizeIsTheLargestPowerOfTwoNotAboveTheSetting) {
         ASSERT_EQ(tt_alloc(), 0);
         EXPECT_EQ(hash, c.megabytes) << c.setting;
         EXPECT_EQ(tt_count, c.entries) << c.setting;
-        if (c.entries) EXPECT_EQ(tt_mask, c.entries - 2) << c.setting;
+        if (c.entries) {
+            EXPECT_EQ(tt_mask, c.entries - 2) << c.setting;
+        }
     }
     // Without a table every probe misses and stores are dropped.
     TTHit hit;

@@ -122,7 +122,7 @@ TEST(ReadLine, SplitsLinesAsAStandardLineRead) {
 TEST(InputMonitor, PassesEveryByteInOrder) {
     // More than the queue holds, written while the reader is slow to take it.
     std::string bytes;
-    for (int i = 0; i < 3000000; ++i) bytes += char((i * 7919 + i / 513) & 0xff);
+    for (unsigned i = 0; i < 3000000; ++i) bytes += char((i * 7919u + i / 513) & 0xff);
     PipeInput input;
     std::thread writer([&] {
         input.write_all(bytes);
