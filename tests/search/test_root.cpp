@@ -68,6 +68,16 @@ TEST_F(SearchTest, FindsMateInTwoAndReportsIt) {
     EXPECT_NE(protocol.find("3 32764 "), std::string::npos) << protocol;
     EXPECT_NE(protocol.find(via_b6 ? " Kb6 Kb8 Rh8\n" : " Kc7 Ka7 Ra1\n"), std::string::npos)
         << protocol;
+    // The mate fails high on the aspiration window ("!"); the move is searched again
+    // at once, as the first move of a wider window, and then reported without the mark.
+    size_t bang = protocol.find("!\n");
+    ASSERT_NE(bang, std::string::npos) << protocol;
+    size_t start = protocol.rfind(' ', bang) + 1;
+    std::string failed_high = protocol.substr(start, bang - start);
+    size_t next = bang + 2;
+    std::string following = protocol.substr(next, protocol.find('\n', next) - next);
+    EXPECT_EQ(following.substr(0, 8), "3 32764 ") << protocol;
+    EXPECT_NE(following.find(" " + failed_high + " "), std::string::npos) << protocol;
 }
 
 TEST_F(SearchTest, StopsAfterThreeIterationsThatMate) {
