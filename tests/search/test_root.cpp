@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 
 #include "search/history.h"
@@ -205,4 +206,31 @@ TEST_F(SearchTest, FixedDepthSearchIsDeterministic) {
     EXPECT_EQ(search_to_depth(6), first);
     EXPECT_EQ(nodes, first_nodes);
     EXPECT_EQ(best_score, first_score);
+}
+
+TEST_F(SearchTest, SearchesAlongRandomGamesKeepThePosition) {
+    // Mostly random games reach promotions, en passant, castling and long reversible
+    // stretches; every search must return a legal move and restore the position.
+#if defined(QUIRN_SANITIZE)
+    const int games = 2, plies = 40;
+#else
+    const int games = 4, plies = 80;
+#endif
+    std::mt19937 rng(2024);
+    qcd = 1;
+    for (int g = 0; g < games; ++g) {
+        load(START_FEN);
+        for (int ply = 0; ply < plies && root_move_count > 0; ++ply) {
+            u64 key = hash_key;
+            Move m = search_to_depth(3);
+            ASSERT_EQ(hash_key, key) << "game " << g << " ply " << ply;
+            const char* what = nullptr;
+            ASSERT_TRUE(position_is_consistent(0, &what)) << (what ? what : "");
+            bool listed = false;
+            for (int i = 0; i < root_move_count; ++i) listed |= root_moves[i].move == m;
+            ASSERT_TRUE(listed) << "game " << g << " ply " << ply;
+            Move next = rng() % 4 == 0 ? m : root_moves[rng() % root_move_count].move;
+            if (play_move(next) != 0) break;
+        }
+    }
 }
