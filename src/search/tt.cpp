@@ -18,10 +18,14 @@ namespace {
 
 // Scores beyond +-30000 are mates; they are stored relative to the node that stores them.
 constexpr int MATE_BOUND = 30000;
+// The depth field has 12 bits.
+constexpr int MAX_STORED_DEPTH = 4095;
 
 u64 pack(int bound, int mate_threat, int score, int depth, Move move) {
-    return u64(bound) | u64(mate_threat) << 2 | u64(score + 65536) << 3 |
-           u64(depth > 0 ? depth : 0) << 20 | u64(move & 0x0fffffff) << 32;
+    if (depth < 0) depth = 0;
+    if (depth > MAX_STORED_DEPTH) depth = MAX_STORED_DEPTH;
+    return u64(bound) | u64(mate_threat) << 2 | u64(score + 65536) << 3 | u64(depth) << 20 |
+           u64(move & 0x0fffffff) << 32;
 }
 
 // Half the machine's memory: a hash setting beyond what the machine holds must not
@@ -35,6 +39,7 @@ u64 memory_limit_mb() {
 }  // namespace
 
 int tt_alloc() {
+    tt_free();  // a second call replaces the tables instead of leaking them
     pawn_table = new (std::nothrow) PawnEntry[PAWN_TABLE_SIZE];
     if (!pawn_table) return 1;
     tt_entries = nullptr;

@@ -16,7 +16,7 @@ std::uint32_t fake_tick() { return fake_now; }
 
 // Fresh time control, a fake clock, and a scratch log.
 class TimeControlTest : public ::testing::Test {
-protected:
+   protected:
     std::FILE* saved_log = nullptr;
     std::uint32_t (*saved_tick)() = nullptr;
 
@@ -156,8 +156,7 @@ TEST_F(TimeControlTest, LevelReadsMinutesAndSeconds) {
     const Case cases[] = {
         {"0 0:30 0", 4, 30, 0, 0, 30000},     // a 30-second game
         {"40 5:30 2", 5, 330, 8, 2, 330000},  // seconds and the increment after them
-        {"0 1:00 5", 4, 60, 1, 5, 60000},
-        {"40 25 0", 5, 1500, 37, 0, 1500000},
+        {"0 1:00 5", 4, 60, 1, 5, 60000},     {"40 25 0", 5, 1500, 37, 0, 1500000},
         {"  0\t3  1 ", 4, 180, 3, 1, 180000},
     };
     for (const Case& c : cases) {
@@ -296,16 +295,25 @@ TEST_F(TimeControlTest, TimeAndOtimLogTheGuiValueAndTheEstimate) {
     set_own_time("6000");
     EXPECT_EQ(time_control.own_time, 60000);
     EXPECT_EQ(time_control.own_start, fake_now);
+    // While the opponent's clock runs the engine's own time stands still.
+    time_control.clock_state = 2;
+    fake_now += 1000;
+    set_own_time("5000");
 
-    // The opponent's clock is not running, so its estimate is the stored time.
+    // The opponent's clock runs: 5 seconds are charged in the estimate.
     time_control.opp_time = 45678;
     time_control.opp_start = fake_now - 5000;
     set_opp_time(" +4500");
     EXPECT_EQ(time_control.opp_time, 45000);
+    EXPECT_EQ(time_control.opp_start, fake_now);
+    // Now it stands still; a text without a number reads as 0.
+    time_control.clock_state = 1;
+    fake_now += 700;
     set_opp_time("junk");
     EXPECT_EQ(time_control.opp_time, 0);
     EXPECT_EQ(log_text(),
-              "[time] gui=6000  est=6123\n[otim] gui=4500  est=4567\n[otim] gui=0  est=4500\n");
+              "[time] gui=6000  est=6123\n[time] gui=5000  est=6000\n[otim] gui=4500  est=4067\n"
+              "[otim] gui=0  est=4500\n");
 
     // Without a log nothing is written, but the clocks are still set.
     std::FILE* log = log_stream;
