@@ -116,4 +116,23 @@ void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 INSTANTIATE_TEST_SUITE_P(Commands, CommandLoop, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The engine's turn runs the game clock only in the modes that have one.
+TEST(EngineTurn, ClockFollowsTheTurnsInClockModes) {
+    const char* few_men = "setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\nsd 1\n";
+    std::string out = run_loop(std::string(few_men) + "level 40 5 0\ngo\n");
+    EXPECT_EQ(out.rfind("move ", 0), 0u) << out;
+    EXPECT_EQ(time_control.clock_state, CLOCK_OPP);
+    EXPECT_EQ(time_control.moves_left, 39);
+    EXPECT_LE(time_control.own_time, 300000);
+    EXPECT_GT(time_control.own_time, 290000);
+
+    run_loop(std::string(few_men) + "level 0 2 12\ngo\n");
+    EXPECT_EQ(time_control.clock_state, CLOCK_OPP);
+    EXPECT_GT(time_control.own_time, 120000);  // the increment is credited
+
+    run_loop(std::string(few_men) + "go\n");
+    EXPECT_EQ(time_control.clock_state, CLOCK_IDLE);
+    EXPECT_EQ(time_control.own_time, 0);
+}
+
 }  // namespace
