@@ -43,17 +43,20 @@ TEST_F(SearchTest, NoIterationsWithoutAChoice) {
 }
 
 TEST_F(SearchTest, FindsMateInTwoAndReportsIt) {
-    // 1.Kb6 Kb8 2.Rh8#
+    // 1.Kb6 Kb8 2.Rh8# or 1.Kc7 Ka7 2.Ra1#
     const char* fen = "k7/8/2K5/8/8/8/8/7R w - -";
     load(fen);
     post_level = 1;
     testing::internal::CaptureStdout();
     Move m = search_to_depth(5);
     std::string console = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(m & ~ROOT_FLAGS, root_move("c6b6"));
+    m &= ~ROOT_FLAGS;
+    EXPECT_TRUE(m == root_move("c6b6") || m == root_move("c6c7"));
     EXPECT_EQ(best_score, 30997);
     EXPECT_NE(console.find("\n 3     M2 "), std::string::npos) << console;
-    EXPECT_NE(console.find("Kb6    Kb8   Rh8"), std::string::npos) << console;
+    const bool via_b6 = m == root_move("c6b6");
+    EXPECT_NE(console.find(via_b6 ? "Kb6    Kb8   Rh8" : "Kc7    Ka7   Ra1"), std::string::npos)
+        << console;
 
     load(fen);
     xboard_mode = 1;
@@ -61,7 +64,8 @@ TEST_F(SearchTest, FindsMateInTwoAndReportsIt) {
     search_to_depth(5);
     std::string protocol = testing::internal::GetCapturedStdout();
     EXPECT_NE(protocol.find("3 32764 "), std::string::npos) << protocol;
-    EXPECT_NE(protocol.find(" Kb6 Kb8 Rh8\n"), std::string::npos) << protocol;
+    EXPECT_NE(protocol.find(via_b6 ? " Kb6 Kb8 Rh8\n" : " Kc7 Ka7 Ra1\n"), std::string::npos)
+        << protocol;
 }
 
 TEST_F(SearchTest, ThinkingLineLayout) {
@@ -134,7 +138,9 @@ TEST_F(SearchTest, LogLineAfterTheSearch) {
     std::string text = read_file(log);
     std::fclose(log);
     EXPECT_EQ(text.substr(0, 12), "\n[think] et=") << text;
-    EXPECT_NE(text.find("  move=Kc6-b6  score=30997\n"), std::string::npos) << text;
+    // two king moves lead to a mate in two; either may be chosen
+    EXPECT_NE(text.find("  move=Kc6-"), std::string::npos) << text;
+    EXPECT_NE(text.find("  score=30997\n"), std::string::npos) << text;
 }
 
 TEST_F(SearchTest, SearchLeavesThePositionAsItWas) {
