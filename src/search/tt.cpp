@@ -1,8 +1,10 @@
 #include "search/tt.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "board/position.h"
@@ -36,6 +38,19 @@ u64 memory_limit_mb() {
     return u64(pages) / 1048576 * u64(page_size) / 2;
 }
 
+// The table is aligned to 2 MB and offered to the kernel for huge pages: probes land
+// anywhere in it, and with small pages nearly every probe also misses the TLB.
+constexpr std::size_t HUGE_PAGE = 2 * 1048576;
+
+TTEntry* alloc_entries(u64 count) {
+    std::size_t bytes = count * sizeof(TTEntry);
+    void* p = std::aligned_alloc(HUGE_PAGE, (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE);
+#ifdef MADV_HUGEPAGE
+    if (p) madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    return static_cast<TTEntry*>(p);
+}
+
 }  // namespace
 
 int tt_alloc() {
@@ -52,7 +67,7 @@ int tt_alloc() {
     while (mb * 2 <= wanted) mb *= 2;
     for (; mb >= 2; mb /= 2) {
         u64 count = mb * (1048576 / sizeof(TTEntry));
-        tt_entries = new (std::nothrow) TTEntry[count];
+        tt_entries = alloc_entries(count);
         if (tt_entries) {
             tt_count = count;
             break;
@@ -65,7 +80,7 @@ int tt_alloc() {
 }
 
 void tt_free() {
-    delete[] tt_entries;
+    std::free(tt_entries);
     tt_entries = nullptr;
     tt_count = 0;
     tt_mask = 0;

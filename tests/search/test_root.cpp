@@ -11,6 +11,8 @@
 
 namespace {
 
+u32 frozen_clock() { return 5000; }
+
 std::string read_file(std::FILE* f) {
     std::string text;
     std::rewind(f);
@@ -66,6 +68,31 @@ TEST_F(SearchTest, FindsMateInTwoAndReportsIt) {
     EXPECT_NE(protocol.find("3 32764 "), std::string::npos) << protocol;
     EXPECT_NE(protocol.find(via_b6 ? " Kb6 Kb8 Rh8\n" : " Kc7 Ka7 Ra1\n"), std::string::npos)
         << protocol;
+    // The mate fails high on the aspiration window ("!"); the move is searched again
+    // at once, as the first move of a wider window, and then reported without the mark.
+    size_t bang = protocol.find("!\n");
+    ASSERT_NE(bang, std::string::npos) << protocol;
+    size_t start = protocol.rfind(' ', bang) + 1;
+    std::string failed_high = protocol.substr(start, bang - start);
+    size_t next = bang + 2;
+    std::string following = protocol.substr(next, protocol.find('\n', next) - next);
+    EXPECT_EQ(following.substr(0, 8), "3 32764 ") << protocol;
+    EXPECT_NE(following.find(" " + failed_high + " "), std::string::npos) << protocol;
+}
+
+TEST_F(SearchTest, StopsAfterThreeIterationsThatMate) {
+    load("k7/8/2K5/8/8/8/8/7R w - -");
+    post_level = 1;
+    testing::internal::CaptureStdout();
+    search_to_depth(30);
+    std::string out = testing::internal::GetCapturedStdout();
+    int first = 0;
+    for (int i = 2; i < 30 && !first; ++i)
+        if (out.find("\n" + std::string(i < 10 ? " " : "") + std::to_string(i) + "     M2") != std::string::npos)
+            first = i;
+    ASSERT_GT(first, 0) << out;
+    EXPECT_EQ(iteration, first + 2);
+    EXPECT_EQ(best_score, 30997);
 }
 
 TEST_F(SearchTest, ThinkingLineLayout) {
@@ -133,11 +160,14 @@ TEST_F(SearchTest, LogLineAfterTheSearch) {
     std::FILE* log = std::tmpfile();
     ASSERT_NE(log, nullptr);
     log_stream = log;
+    auto saved = time_tick;
+    time_tick = frozen_clock;  // the elapsed time reads 0
     search_to_depth(4);
+    time_tick = saved;
     log_stream = nullptr;
     std::string text = read_file(log);
     std::fclose(log);
-    EXPECT_EQ(text.substr(0, 12), "\n[think] et=") << text;
+    EXPECT_EQ(text.substr(0, 14), "\n[think] et=0 ") << text;
     // two king moves lead to a mate in two; either may be chosen
     EXPECT_NE(text.find("  move=Kc6-"), std::string::npos) << text;
     EXPECT_NE(text.find("  score=30997\n"), std::string::npos) << text;
