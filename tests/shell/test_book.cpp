@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -327,17 +330,83 @@ TEST(BookProbe, ForcedMoveHookOverridesTheTable) {
     EXPECT_EQ(book_probe(empty), 0);
 }
 
-TEST(BookData, GeneratorRebuildsTheCommittedTable) {
+namespace {
+
+std::string make_book_tool() {
     std::string binary = QUIRN_BINARY;
-    std::string tool = binary.substr(0, binary.find_last_of('/') + 1) + "make_book";
+    return binary.substr(0, binary.find_last_of('/') + 1) + "make_book";
+}
+
+struct ToolRun {
+    int status;
+    std::string table;
+    std::string errors;
+};
+
+// Runs the generator on a repertoire file and collects the table and the error output.
+ToolRun run_make_book(const std::string& repertoire) {
     char folder[] = "/tmp/quirn-book-XXXXXX";
-    std::string out = std::string(mkdtemp(folder)) + "/book_data.cpp";
-    std::string command =
-        "'" + tool + "' '" QUIRN_SOURCE_DIR "/tools/make_book/repertoire.txt' '" + out + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::string made = read_file(out);
-    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
-    EXPECT_FALSE(made.empty());
-    EXPECT_TRUE(made == read_file(QUIRN_SOURCE_DIR "/src/shell/book_data.cpp"))
+    std::string dir = mkdtemp(folder);
+    std::string command = "'";
+    command += make_book_tool() + "'";
+    command += " '" + repertoire + "'";
+    command += " '" + dir + "/table.cpp'";
+    command += " 2> '" + dir + "/errors.txt'";
+    int raw = std::system(command.c_str());
+    ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(dir + "/table.cpp"),
+                read_file(dir + "/errors.txt")};
+    std::system(("rm -rf '" + dir + "'").c_str());
+    return run;
+}
+
+ToolRun run_make_book_on_text(const std::string& text) {
+    char name[] = "/tmp/quirn-repertoire-XXXXXX";
+    int fd = mkstemp(name);
+    std::FILE* file = fdopen(fd, "w");
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+    ToolRun run = run_make_book(name);
+    std::remove(name);
+    return run;
+}
+
+}  // namespace
+
+TEST(BookData, GeneratorRebuildsTheCommittedTable) {
+    ToolRun run = run_make_book(QUIRN_SOURCE_DIR "/tools/make_book/repertoire.txt");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(run.table == read_file(QUIRN_SOURCE_DIR "/src/shell/book_data.cpp"))
         << "the committed table differs from the one the repertoire gives";
+}
+
+TEST(BookData, GeneratorRejectsFaultyRepertoires) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"1. e4:100 e4:50\n", "no legal move e4"},
+        {"1. e4:60\n1. e4:50\n", "differs from an earlier line"},
+        {"1. e4:100 e5\n", "no weight for e7e5"},
+        {"1. e4:60\n1. d4:50\n", "weights add up to 110"},
+        {"2. e4:100\n", "move number 2. out of place"},
+        {"1. e4:0\n", "weight out of 1..100"},
+        {"1. e4:100 d5:100 2. exd5:100 Qxd5:100 3. Nc3:100 Qxg2:100 4. Bxg2:100 Bh3:100 "
+         "5. Bxh3:100 e5:100 6. Qg4:100 Nf6:100 7. Qxg7:100 Bxg7:100 8. Bd7+:100 Nbxd7:100 "
+         "9. Nf3:100\n",
+         "move Nf3 with fewer men"},
+    };
+    for (const Case& c : cases) {
+        ToolRun run = run_make_book_on_text(c.text);
+        EXPECT_NE(run.status, 0) << c.text;
+        EXPECT_NE(run.errors.find(c.error), std::string::npos) << c.text << run.errors;
+    }
+
+    // A sound little repertoire of seven positions with a move, two of them the same.
+    ToolRun run = run_make_book_on_text(
+        "# comment\n1. d4:50 Nf6:100 2. Nf3:100 d5:100\n1. Nf3:50 Nf6:100 2. d4:100 d5  # "
+        "transposes\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.table.find("const BookRecord book_table[7] = {\n    {6ULL, {}, {25}},"),
+              std::string::npos)
+        << run.table;
 }
