@@ -12,8 +12,64 @@ struct BookView {
     u8 bytes[66];
 };
 
+// Book codes of the men: 1..6 pawn, knight, bishop, rook, queen, king of White, 7 a white
+// rook that may still castle; Black's codes are the same plus 8.
+enum : u8 {
+    BOOK_PAWN = 1,
+    BOOK_KNIGHT = 2,
+    BOOK_BISHOP = 3,
+    BOOK_ROOK = 4,
+    BOOK_QUEEN = 5,
+    BOOK_KING = 6,
+    BOOK_CASTLE_ROOK = 7,
+};
+constexpr int BOOK_SIDE_BYTE = 64;
+constexpr int BOOK_EP_BYTE = 65;
+// Key entry for Black to move: book code 8 never stands on a square, so 512..575 are free.
+constexpr int BOOK_SIDE_KEY = 512;
+constexpr int BOOK_MAX_MOVES = 32;
+
+// One record of the table, laid out as the program carries it: 104 bytes, little-endian.
+// Record 0 is the header: key = number of position records, moves[0] = the fewest men
+// on the board for which the book answers. The positions follow, sorted by key.
+struct BookRecord {
+    u64 key;
+    u8 weights[BOOK_MAX_MOVES];  // percent per move; the sum is the chance to answer
+    u16 moves[BOOK_MAX_MOVES];   // BookMoves, ended by the first 0
+};
+static_assert(sizeof(BookRecord) == 104, "a book record is 104 bytes");
+
+// The table, written by tools/make_book from tools/make_book/repertoire.txt.
+extern const BookRecord book_table[];
+
+// The book's process-wide state: the header values, the key table and the probe's
+// working copy of the last record found.
+struct OpeningBook {
+    i32 count;        // position records after the header
+    i32 min_men;      // fewest men on the board for an answer
+    const u64* keys;  // the program's zobrist table
+    u64 entry_key;
+    u8 weights[BOOK_MAX_MOVES];
+    BookMove moves[BOOK_MAX_MOVES];
+    i32 move_count;
+    i32 mirrored;  // 1 when the record was found for the mirrored view
+};
+extern OpeningBook opening_book;
+
+// Test hook: when non-zero, book_probe returns this move for every view.
+extern BookMove book_forced_move;
+
 BookView build_book_view();
 u64 book_key(const BookView& view);
 // A move chosen at random by the weights, or 0 (no record, too few men, or declined).
 BookMove book_probe(const BookView& view);
 Square mirror_square(Square s);
+// The view of the same position with colours exchanged and the board turned top to bottom.
+BookView mirror_view(const BookView& view);
+// Index 1..count of the record with this key, or 0 if there is none.
+int book_find(u64 key);
+
+// The book's own pseudo-random generator, seeded from the calendar time at start:
+// results 0..32767, the same sequence for the same seed on every platform.
+void book_seed(unsigned seed);
+int book_random();

@@ -212,13 +212,20 @@ void allocate_time() {
             soft = i64(tc.move_time) * 4000;
             hard = move_ms - 150;
             break;
-        case TM_INCREMENTAL:
-            soft = i64(tc.increment) * 1000 + std::min(remain / 10, move_ms);
+        case TM_INCREMENTAL: {
+            // The base time's sixtieth per move, in milliseconds: in whole seconds a game
+            // shorter than a minute would get no share at all.
+            const i64 share = i64(tc.base_time) * 1000 / 60;
+            soft = i64(tc.increment) * 1000 + std::min(remain / 10, share);
             hard = std::min(half, 3 * soft);
             break;
+        }
         default: {
             // Moves per control: aim at the share of one move, within bounds of the average.
-            const i64 h = (i64(tc.move_time) + tc.increment) * 1000;
+            // (in milliseconds: whole seconds would drop the half second of 40 moves in
+            // 5 minutes)
+            const i64 h = i64(tc.base_time) * 1000 / std::max(tc.control_moves, 1) +
+                          i64(tc.increment) * 1000;
             const i64 l = tc.moves_left != 0 ? remain / tc.moves_left : h;
             i64 candidate;
             if (l < h) {
@@ -237,8 +244,18 @@ void allocate_time() {
             break;
         }
     }
-    tc.soft_limit = saturate(std::max<i64>(soft, 150));
-    tc.hard_limit = saturate(std::max<i64>(hard, 300));
+    soft = std::max<i64>(soft, 150);
+    hard = std::max<i64>(hard, 300);
+    if (tc.mode == TM_INCREMENTAL || tc.mode == TM_MOVES_PER_CONTROL) {
+        // The floors must not outlast the clock: keep a reserve for the answer to travel
+        // to the front end, and never plan beyond what is left.
+        const i64 clock = std::max<i64>(tc.own_time, 0);
+        const i64 cap = std::max<i64>(clock - 30 - clock / 20, 5);
+        hard = std::min(hard, cap);
+        soft = std::min(soft, hard);
+    }
+    tc.soft_limit = saturate(soft);
+    tc.hard_limit = saturate(hard);
     if (log_stream != nullptr)
         log_line(log_stream, "[clock] mv num=%d tm mode=%d remain=%d allow=%d abort=%d",
                  move_number, tc.mode, saturate(remain / 10), tc.soft_limit / 10,

@@ -359,3 +359,26 @@ TEST(TranscriptMemory, HugeHashIsCutToWhatFits) {
 }
 
 }  // namespace
+
+namespace {
+
+// With little memory the engine runs with smaller tables or reports the failed
+// allocation with status 1; it never crashes.
+TEST(TranscriptMemory, TightAddressSpace) {
+#if defined(QUIRN_SANITIZE)
+    GTEST_SKIP() << "the address-space limit does not work with the sanitizer";
+#endif
+    for (int kb : {10000, 16000, 40000}) {
+        Session run = transcript::run("xboard\nprotover 2\nping 1\nquit\n", nullptr,
+                                      "ulimit -v " + std::to_string(kb) + " &&");
+        if (run.status == 127) continue;  // the program itself could not be loaded
+        if (run.status == 1) {
+            EXPECT_NE(run.out.find("\nERROR:  Memory allocation failed.\n"), std::string::npos);
+        } else {
+            EXPECT_EQ(run.status, 0) << kb << " KB";
+            EXPECT_NE(run.out.find(HELLO + "pong 1\n"), std::string::npos) << run.out;
+        }
+    }
+}
+
+}  // namespace
