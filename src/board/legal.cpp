@@ -12,6 +12,15 @@ bool has_mating_material(int colour) {
     return count[BISHOP] >= 2 || (count[BISHOP] >= 1 && count[KNIGHT] >= 1);
 }
 
+bool dead_position() {
+    if (w_pawn | b_pawn | orth_sliders) return false;
+    const u64 knights = w_knight | b_knight, bishops = w_bishop | b_bishop;
+    if (!knights && !(bishops & (bishops - 1))) return true;  // at most one bishop
+    if (!bishops) return !(knights & (knights - 1));          // a single knight
+    constexpr u64 DARK_SQUARES = 0xaa55aa55aa55aa55ULL;
+    return !knights && ((bishops & DARK_SQUARES) == 0 || (bishops & ~DARK_SQUARES) == 0);
+}
+
 namespace {
 
 // The position after a root move is repeated for the third time: two earlier game
@@ -43,7 +52,7 @@ void generate_root_moves() {
             has_reply = reply_end != replies;
             if (!has_reply) move |= root_mv_draw;
         }
-        if (has_reply && (fifty[1] >= 100 || third_occurrence() || insufficient_material()))
+        if (has_reply && (fifty[1] >= 100 || third_occurrence() || dead_position()))
             move |= root_mv_draw;
         root_moves[i].move = move;
         root_moves[i].score = 0;

@@ -39,6 +39,10 @@ bool has_mating_material(int colour);
 inline bool insufficient_material() {
     return !has_mating_material(WHITE) && !has_mating_material(BLACK);
 }
+// No sequence of legal moves can mate: bare kings, a single knight or bishop, or bishops
+// all on squares of one colour. The game ends drawn only then; a front end refuses a draw
+// claim in other positions without mating material (two knights, knight against knight).
+bool dead_position();
 
 // The legal moves of the game position, with root_mv_check, root_mv_mate, root_mv_draw.
 extern MoveSlot root_moves[MAX_MOVES];

@@ -194,7 +194,7 @@ int play_move(Move move) {
             result = RESULT_FIFTY_MOVES;
         else if (game_repetition(history_top - 4, fifty[0]))
             result = RESULT_REPETITION;
-        else if (insufficient_material())
+        else if (dead_position())
             result = RESULT_NO_MATERIAL;
         else
             result = RESULT_NONE;

@@ -33,8 +33,6 @@ u64 side_key;
 HistoryEntry game_history[GAME_HISTORY_SIZE];
 int history_top;
 
-u64 piece_key(int code, Square s) { return zobrist[code * 64 + s]; }
-
 void init_keys() {
     for (int i = 0; i < 48; ++i) state_keys[i] = zobrist[i];
     state_keys[0] = 0;  // "no en-passant square" and "no castling right" add nothing

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/types.h"
+#include "board/zobrist.h"
 
 // --- the board -------------------------------------------------------------------------
 
@@ -73,7 +74,7 @@ constexpr int DEFAULT_SIGNED_PIECE_VALUE[16] = {0, 100,  0, 300,  0, 300,  500, 
 // --- keys ------------------------------------------------------------------------------
 
 // Key of a man of code c on square s.
-u64 piece_key(int code, Square s);
+inline u64 piece_key(int code, Square s) { return zobrist[code * 64 + s]; }
 // Key of an en-passant square or a castling-right value; 0 means "none" and adds nothing.
 extern u64 state_keys[48];
 extern u64 side_key;

@@ -1,6 +1,11 @@
 #include "eval/evaluate.h"
 
 #include "board/position.h"
+#include "eval/endgame.h"
+#include "eval/king_safety.h"
+#include "eval/passed_pawns.h"
+#include "eval/pawn_structure.h"
+#include "eval/pieces.h"
 
 int game_phase = 1;
 int lazy_margin = 200;
@@ -58,13 +63,34 @@ int material_imbalance() {
 int evaluate(int alpha, int beta, int ply) {
     int s = material;
 
+    const PawnEntry pawns = probe_pawn_table();
+    s += pawns.score;
+    if (pawns.passer_files || pawns.outside_flags)
+        s += weighted(passed_pawn_term(pawns), PASSED_WEIGHT);
+
     game_phase = phase_of(ply);
     s += material_imbalance();
+    s += trapped_pieces(game_phase);
 
-    // Lazy exit: far outside the window the remaining terms cannot bring it back.
-    int v = side == WHITE ? s : -s;
+    if (game_phase <= 2) {
+        s += king_safety(pawns);
+        if (game_phase == 1) s += opening_terms(ply);
+    } else {
+        s += king_endgame_placement();
+    }
+
+    // Late endgame: the known endings decide, and a side without mating material is
+    // never ahead.
+    if (game_phase == 4) {
+        const int t = mating_material(s + endgame_knowledge());
+        return side == WHITE ? t : -t;
+    }
+
+    // Lazy exit: far outside the window the piece terms cannot bring it back.
+    const int v = side == WHITE ? s : -s;
     if (alpha > v + lazy_margin || beta < v - lazy_margin) return v;
 
     s += side == WHITE ? TEMPO : -TEMPO;
+    s += piece_terms(pawns);
     return side == WHITE ? s : -s;
 }

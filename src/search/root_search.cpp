@@ -188,6 +188,10 @@ Move search_root() {
         root_unstable = 0;
         int mate_iterations = 0;
         easy_move = first_score > 200;
+        // Until an iteration finds its own, the thinking lines name the best move of
+        // the preliminary pass, not a move of an earlier search.
+        pv[0][0] = list[0].move;
+        pv_length[0] = 1;
         for (;;) {
             ++iteration;
             if (iteration >= MAX_PLY || iteration > time_control.max_depth ||

@@ -86,7 +86,7 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
 
     // 5: transposition table. A deep enough entry, or a mate found for this side,
     // decides the node when its bound allows.
-    TTHit hit;
+    TTHit hit{};
     bool found = tt_probe(ply, &hit);
     int mate_threat = 0;
     if (!found) {
@@ -148,6 +148,7 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
         ++count;
         make_move(m, ply);
         child.key = hash_key;
+        tt_prefetch(hash_key);
         int score;
         if (is_draw_after_move(ply, ply >= 2 ? 1 : 2)) {
             score = DRAW_SCORE;

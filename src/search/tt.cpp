@@ -1,8 +1,10 @@
 #include "search/tt.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "board/position.h"
@@ -18,10 +20,14 @@ namespace {
 
 // Scores beyond +-30000 are mates; they are stored relative to the node that stores them.
 constexpr int MATE_BOUND = 30000;
+// The depth field has 12 bits.
+constexpr int MAX_STORED_DEPTH = 4095;
 
 u64 pack(int bound, int mate_threat, int score, int depth, Move move) {
-    return u64(bound) | u64(mate_threat) << 2 | u64(score + 65536) << 3 |
-           u64(depth > 0 ? depth : 0) << 20 | u64(move & 0x0fffffff) << 32;
+    if (depth < 0) depth = 0;
+    if (depth > MAX_STORED_DEPTH) depth = MAX_STORED_DEPTH;
+    return u64(bound) | u64(mate_threat) << 2 | u64(score + 65536) << 3 | u64(depth) << 20 |
+           u64(move & 0x0fffffff) << 32;
 }
 
 // Half the machine's memory: a hash setting beyond what the machine holds must not
@@ -32,9 +38,23 @@ u64 memory_limit_mb() {
     return u64(pages) / 1048576 * u64(page_size) / 2;
 }
 
+// The table is aligned to 2 MB and offered to the kernel for huge pages: probes land
+// anywhere in it, and with small pages nearly every probe also misses the TLB.
+constexpr std::size_t HUGE_PAGE = 2 * 1048576;
+
+TTEntry* alloc_entries(u64 count) {
+    std::size_t bytes = count * sizeof(TTEntry);
+    void* p = std::aligned_alloc(HUGE_PAGE, (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE);
+#ifdef MADV_HUGEPAGE
+    if (p) madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    return static_cast<TTEntry*>(p);
+}
+
 }  // namespace
 
 int tt_alloc() {
+    tt_free();  // a second call replaces the tables instead of leaking them
     pawn_table = new (std::nothrow) PawnEntry[PAWN_TABLE_SIZE];
     if (!pawn_table) return 1;
     tt_entries = nullptr;
@@ -47,7 +67,7 @@ int tt_alloc() {
     while (mb * 2 <= wanted) mb *= 2;
     for (; mb >= 2; mb /= 2) {
         u64 count = mb * (1048576 / sizeof(TTEntry));
-        tt_entries = new (std::nothrow) TTEntry[count];
+        tt_entries = alloc_entries(count);
         if (tt_entries) {
             tt_count = count;
             break;
@@ -60,7 +80,7 @@ int tt_alloc() {
 }
 
 void tt_free() {
-    delete[] tt_entries;
+    std::free(tt_entries);
     tt_entries = nullptr;
     tt_count = 0;
     tt_mask = 0;

@@ -41,3 +41,9 @@ bool tt_probe(int ply, TTHit* hit);
 void tt_store(int ply, int depth, int bound, int mate_threat, int score, Move move);
 // Marks every entry stale (start of a search that keeps the table).
 void tt_age();
+
+// Starts loading the bucket of the current position into the cache, so that the
+// probe of the node about to be searched finds it there.
+inline void tt_prefetch(u64 key) {
+    if (tt_entries) __builtin_prefetch(&tt_entries[key & tt_mask]);
+}

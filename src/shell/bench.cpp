@@ -3,7 +3,6 @@
 
 #include "board/types.h"
 #include "search/root_search.h"
-#include "shell/clock.h"
 #include "shell/fen.h"
 #include "shell/io.h"
 #include "shell/loop_state.h"
@@ -41,9 +40,9 @@ void run_bench_positions(int count, int depth_cut) {
         set_position(BENCH_POSITIONS[i].fen);
         print_raw("*");
         set_fixed_depth(BENCH_POSITIONS[i].depth - depth_cut);
-        u32 start = tick_ms();
+        u32 start = time_tick();
         search_root();
-        u32 stop = tick_ms();
+        u32 stop = time_tick();
         total_nodes += nodes;
         total_ms += double(u32(stop - start));
     }

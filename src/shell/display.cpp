@@ -38,8 +38,10 @@ void display_board() {
                 std::fputs("   ", out);
             } else if (colour_of(code) == WHITE) {
                 const char letter = piece_letters[type_of(code)];
-                if (colour) std::fprintf(out, "%s %c %s", WHITE_MAN_ON, letter, COLOURS_OFF);
-                else std::fprintf(out, " %c ", letter);
+                if (colour)
+                    std::fprintf(out, "%s %c %s", WHITE_MAN_ON, letter, COLOURS_OFF);
+                else
+                    std::fprintf(out, " %c ", letter);
             } else {
                 // Without colour, lower case tells Black's men from White's.
                 const char* letters = colour ? piece_letters : piece_letters_lower;
@@ -57,7 +59,8 @@ void display_board() {
 
 const char* key_text(u64 key) {
     static char text[19];
-    std::snprintf(text, sizeof text, "0x%08x%08x", unsigned(key >> 32), unsigned(key & 0xffffffffu));
+    std::snprintf(text, sizeof text, "0x%08x%08x", unsigned(key >> 32),
+                  unsigned(key & 0xffffffffu));
     return text;
 }
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +17,8 @@ namespace {
 // The reader stops reading while this many bytes wait unread: a flood of input while the
 // engine thinks costs bounded memory, and nothing is dropped.
 constexpr std::size_t QUEUE_LIMIT = 1 << 20;
+// The reader needs little stack; a small one still starts when memory is tight.
+constexpr std::size_t READER_STACK = 256 * 1024;
 
 struct InputMonitor {
     std::mutex lock;
@@ -26,7 +28,9 @@ struct InputMonitor {
     bool ended = false;     // the reader saw the end of input (or a read error)
     bool stopping = false;  // monitor_stop asks the reader to finish
     bool running = false;
-    std::thread reader_thread;
+    // Without a reader thread (it could not be started) the line reader reads itself.
+    bool direct = false;
+    pthread_t reader_thread{};
     int fd = 0;
     int wake_pipe[2] = {-1, -1};  // a byte here wakes the reader from poll
     bool exit_handler_set = false;
@@ -37,7 +41,7 @@ InputMonitor monitor;
 std::size_t queued() { return monitor.queue.size() - monitor.queue_start; }
 
 // Reads until the end of input, a read error or a stop request, queueing every byte.
-void reader_loop() {
+void* reader_loop(void*) {
     char chunk[4096];
     for (;;) {
         {
@@ -70,19 +74,54 @@ void reader_loop() {
     std::lock_guard<std::mutex> guard(monitor.lock);
     monitor.ended = true;
     monitor.changed.notify_all();
+    return nullptr;
+}
+
+bool start_reader() {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    pthread_attr_setstacksize(&attributes, READER_STACK);
+    bool started = pthread_create(&monitor.reader_thread, &attributes, reader_loop, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    return started;
+}
+
+// Direct reading, with the lock held: one blocking read of fd into the queue.
+void read_directly() {
+    char chunk[4096];
+    for (;;) {
+        ssize_t got = read(monitor.fd, chunk, sizeof chunk);
+        if (got > 0) {
+            monitor.queue.append(chunk, std::size_t(got));
+            return;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd fds = {monitor.fd, POLLIN, 0};
+            poll(&fds, 1, -1);
+            continue;
+        }
+        monitor.ended = true;
+        return;
+    }
 }
 
 }  // namespace
 
 void monitor_stop() {
     std::unique_lock<std::mutex> guard(monitor.lock);
+    if (monitor.direct) {
+        monitor.direct = false;
+        monitor.ended = true;
+        return;
+    }
     if (!monitor.running) return;
     monitor.stopping = true;
     monitor.changed.notify_all();
     guard.unlock();
     char wake = 1;
     [[maybe_unused]] ssize_t written = write(monitor.wake_pipe[1], &wake, 1);
-    monitor.reader_thread.join();
+    pthread_join(monitor.reader_thread, nullptr);
     close(monitor.wake_pipe[0]);
     close(monitor.wake_pipe[1]);
     monitor.wake_pipe[0] = monitor.wake_pipe[1] = -1;
@@ -91,7 +130,7 @@ void monitor_stop() {
     monitor.ended = true;  // what is queued stays readable, nothing more comes
 }
 
-void monitor_start(int fd) {
+void monitor_start(int fd, bool with_thread) {
     monitor_stop();
     std::lock_guard<std::mutex> guard(monitor.lock);
     monitor.queue.clear();
@@ -99,15 +138,21 @@ void monitor_start(int fd) {
     monitor.ended = false;
     monitor.stopping = false;
     monitor.fd = fd;
-    if (pipe(monitor.wake_pipe) != 0) {
-        // Without a wake-up pipe the reader could not be stopped: read nothing.
-        monitor.ended = true;
+    if (!with_thread || pipe(monitor.wake_pipe) != 0) {
+        // Without a wake-up pipe the thread could not be stopped: read directly.
+        monitor.direct = true;
         return;
     }
     fcntl(monitor.wake_pipe[0], F_SETFD, FD_CLOEXEC);
     fcntl(monitor.wake_pipe[1], F_SETFD, FD_CLOEXEC);
+    if (!start_reader()) {
+        close(monitor.wake_pipe[0]);
+        close(monitor.wake_pipe[1]);
+        monitor.wake_pipe[0] = monitor.wake_pipe[1] = -1;
+        monitor.direct = true;
+        return;
+    }
     monitor.running = true;
-    monitor.reader_thread = std::thread(reader_loop);
     // The thread must be joined before the process ends, whichever way it ends.
     if (!monitor.exit_handler_set) {
         monitor.exit_handler_set = true;
@@ -123,14 +168,14 @@ int monitor_read_line(char* buf, int size) {
     bool start = false;
     {
         std::lock_guard<std::mutex> guard(monitor.lock);
-        start = !monitor.running && !monitor.ended;
+        start = !monitor.running && !monitor.ended && !monitor.direct;
     }
     if (start) monitor_start(0);
 
     std::size_t limit = std::size_t(size - 1);
     std::unique_lock<std::mutex> guard(monitor.lock);
     std::size_t take = 0;
-    monitor.changed.wait(guard, [&] {
+    auto line_complete = [&] {
         std::size_t have = queued();
         std::size_t look = have < limit ? have : limit;
         const char* begin = monitor.queue.data() + monitor.queue_start;
@@ -140,7 +185,12 @@ int monitor_read_line(char* buf, int size) {
         }
         take = look;
         return have >= limit || monitor.ended;
-    });
+    };
+    if (monitor.direct) {
+        while (!line_complete()) read_directly();
+    } else {
+        monitor.changed.wait(guard, line_complete);
+    }
     std::memcpy(buf, monitor.queue.data() + monitor.queue_start, take);
     buf[take] = 0;
     monitor.queue_start += take;

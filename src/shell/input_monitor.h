@@ -5,7 +5,9 @@
 
 // Starts the reader thread on a file descriptor (standard input is 0). A monitor that
 // is already running is stopped first, so tests can feed it from a pipe of their own.
-void monitor_start(int fd = 0);
+// Without a thread (with_thread false, or when none can be started) the line reader
+// reads the descriptor itself, with the same results.
+void monitor_start(int fd = 0, bool with_thread = true);
 
 // Copies the next line into buf the way a standard line read does: at most size - 1
 // bytes, up to and including the first line feed, then a terminating 0. Blocks until a

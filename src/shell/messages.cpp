@@ -18,17 +18,14 @@ constexpr const char* MESSAGES[MESSAGE_COUNT][LANGUAGE_COUNT] = {
     {"1-0 {Black resigns}", "1-0 {Los negros se rinden}", "1-0 {Schwarz gibt auf}"},
     {"0-1 {White resigns}", "0-1 {Los blancos se rinden}", "0-1 {Wei\xdf gibt auf}"},
     {"1/2-1/2 {Stalemate}", "1/2-1/2 {Ahogado}", "1/2-1/2 {Patt}"},
-    {"1/2-1/2 {3 repetitions}", "1/2-1/2 {3 repeticiones}",
-     "1/2-1/2 {Dreifache Zugwiederholung}"},
-    {"1/2-1/2 {50 move rule}", "1/2-1/2 {regla de 50 movimientos}",
-     "1/2-1/2 {50-Z\x81ge-Regel}"},
+    {"1/2-1/2 {3 repetitions}", "1/2-1/2 {3 repeticiones}", "1/2-1/2 {Dreifache Zugwiederholung}"},
+    {"1/2-1/2 {50 move rule}", "1/2-1/2 {regla de 50 movimientos}", "1/2-1/2 {50-Z\x81ge-Regel}"},
     {"1/2-1/2 {Insufficient force}", "1/2-1/2 {Material insuficiente}",
      "1/2-1/2 {Ungen\x81gendes Material}"},
     {"1/2-1/2 {Draw agreed}", "1/2-1/2 {Tablas por acuerdo}", "1/2-1/2 {Remis vereinbart}"},
     {"Invalid - redo: ", "Invalido - vuelve hacerlo: ", "Ung\x81ltig - wiederholen: "},
     {"Ambiguous - redo: ", "Ambiguo - vuelve hacerlo: ", "Mehrdeutig - wiederholen: "},
-    {"Illegal move - redo: ", "Jugada ilegal - vuelve hacerlo: ",
-     "Illegaler Zug - wiederholen: "},
+    {"Illegal move - redo: ", "Jugada ilegal - vuelve hacerlo: ", "Illegaler Zug - wiederholen: "},
     {"Thinking ... ", "Pensando ... ", "Denke ... "},
     {"sec", "seg", "sek"},
     {"0 0 0 0 (Book)", "0 0 0 0 (Libro)", "0 0 0 0 (Buch)"},
@@ -139,22 +136,27 @@ const char* help_text() { return HELP[current_language()]; }
 const char* press_enter_text() { return PRESS_ENTER[current_language()]; }
 
 std::string to_utf8(const char* cp437) {
+    // The code page 437 letters of these texts; 0xdf stands for the sharp s here.
+    struct Letter {
+        unsigned char byte;
+        const char* utf8;
+    };
+    static constexpr Letter LETTERS_USED[] = {
+        {0x81, "\xc3\xbc"}, {0x84, "\xc3\xa4"}, {0x94, "\xc3\xb6"}, {0xa1, "\xc3\xad"},
+        {0xa2, "\xc3\xb3"}, {0xa4, "\xc3\xb1"}, {0xdf, "\xc3\x9f"},
+    };
     std::string out;
     for (const char* p = cp437; *p != '\0'; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        switch (c) {
-        case 0x81: out += "\xc3\xbc"; break;  // u with diaeresis
-        case 0x84: out += "\xc3\xa4"; break;  // a with diaeresis
-        case 0x94: out += "\xc3\xb6"; break;  // o with diaeresis
-        case 0xa1: out += "\xc3\xad"; break;  // i with acute
-        case 0xa2: out += "\xc3\xb3"; break;  // o with acute
-        case 0xa4: out += "\xc3\xb1"; break;  // n with tilde
-        case 0xdf: out += "\xc3\x9f"; break;  // sharp s, as these texts use the byte
-        default:
-            // Any other byte above ASCII is not one of our letters: keep the output valid.
-            if (c < 0x80) out += char(c);
-            else out += '?';
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            out += char(c);
+            continue;
         }
+        // A byte that is none of our letters becomes "?", so the output stays valid UTF-8.
+        const char* letter = "?";
+        for (const Letter& l : LETTERS_USED)
+            if (l.byte == c) letter = l.utf8;
+        out += letter;
     }
     return out;
 }

@@ -13,7 +13,9 @@ constexpr int ANY = -1;
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // File 0..7 of a file letter in either case, else ANY.
 int file_letter(char c) {
@@ -77,8 +79,7 @@ int first_of_kind(const MoveSlot* list, int count, int kind) {
 // Castling written with O, o or 0: the king-side or the queen-side castling move of the
 // list, or ANY when the word is no castling or the list has no such move. Sets
 // *too_many when the word holds more than six of these characters.
-int castling_move(const char* word, int length, const MoveSlot* list, int count,
-                  bool* too_many) {
+int castling_move(const char* word, int length, const MoveSlot* list, int count, bool* too_many) {
     char seen[8];
     int n = 0;
     for (int i = 0; i < length; ++i) {
@@ -101,92 +102,93 @@ int castling_move(const char* word, int length, const MoveSlot* list, int count,
 // Fills the filter from the significant characters c[0..] of a word by their shape:
 // the pattern number has one bit per character, 1 for a letter and 0 for a digit,
 // first character highest. False when the word has no shape of a move.
-bool read_shape(const char* c, int pattern, const char* letters, const MoveSlot* list,
-                int count, MoveFilter& f) {
+bool read_shape(const char* c, int pattern, const char* letters, const MoveSlot* list, int count,
+                MoveFilter& f) {
     auto piece = [&](char ch) { return piece_letter(ch, letters); };
     switch (pattern) {
-    case 2:  // e4
-        f.to = square_of(c[0], c[1]);
-        return f.to != ANY;
-    case 3:  // NxB, PxP
-        f.type = piece(c[0]);
-        f.captured = piece(c[1]);
-        return f.type != 0 && f.captured != 0;
-    case 5:  // e8=Q, or N1xB
-        if (square_of(c[0], c[1]) != ANY && piece(c[2]) != 0) {
+        case 2:  // e4
             f.to = square_of(c[0], c[1]);
-            f.type = ANY;
-            f.promotion = piece(c[2]);
-            return true;
-        }
-        f.type = piece(c[0]);
-        f.from_rank = rank_digit(c[1]);
-        f.captured = piece(c[2]);
-        return f.type != 0 && f.captured != 0;
-    case 6:  // Nf3, exd5, and bc4 as a pawn capture when there is one
-        f.to = square_of(c[1], c[2]);
-        if (f.to == ANY) return false;
-        if (is_upper(c[0]) && is_lower(c[1]) && piece(c[0]) != 0) {
+            return f.to != ANY;
+        case 3:  // NxB, PxP
             f.type = piece(c[0]);
-            return true;
-        }
-        if (file_letter(c[0]) != ANY && has_pawn_capture(list, count, file_letter(c[0]), f.to)) {
-            f.from_file = file_letter(c[0]);
-            return true;
-        }
-        f.type = piece(c[0]);
-        return f.type != 0;
-    case 7:  // NbxB
-        f.type = piece(c[0]);
-        f.from_file = file_letter(c[1]);
-        f.captured = piece(c[2]);
-        return f.type != 0 && f.from_file != ANY && f.captured != 0;
-    case 10:  // N1f3, or e2e4
-        f.to = square_of(c[2], c[3]);
-        if (f.to == ANY) return false;
-        if (is_upper(c[0]) && is_lower(c[2]) && piece(c[0]) != 0) {
+            f.captured = piece(c[1]);
+            return f.type != 0 && f.captured != 0;
+        case 5:  // e8=Q, or N1xB
+            if (square_of(c[0], c[1]) != ANY && piece(c[2]) != 0) {
+                f.to = square_of(c[0], c[1]);
+                f.type = ANY;
+                f.promotion = piece(c[2]);
+                return true;
+            }
             f.type = piece(c[0]);
             f.from_rank = rank_digit(c[1]);
-            return true;
-        }
-        if (square_of(c[0], c[1]) != ANY) {
-            f.from = square_of(c[0], c[1]);
+            f.captured = piece(c[2]);
+            return f.type != 0 && f.captured != 0;
+        case 6:  // Nf3, exd5, and bc4 as a pawn capture when there is one
+            f.to = square_of(c[1], c[2]);
+            if (f.to == ANY) return false;
+            if (is_upper(c[0]) && is_lower(c[1]) && piece(c[0]) != 0) {
+                f.type = piece(c[0]);
+                return true;
+            }
+            if (file_letter(c[0]) != ANY &&
+                has_pawn_capture(list, count, file_letter(c[0]), f.to)) {
+                f.from_file = file_letter(c[0]);
+                return true;
+            }
+            f.type = piece(c[0]);
+            return f.type != 0;
+        case 7:  // NbxB
+            f.type = piece(c[0]);
+            f.from_file = file_letter(c[1]);
+            f.captured = piece(c[2]);
+            return f.type != 0 && f.from_file != ANY && f.captured != 0;
+        case 10:  // N1f3, or e2e4
+            f.to = square_of(c[2], c[3]);
+            if (f.to == ANY) return false;
+            if (is_upper(c[0]) && is_lower(c[2]) && piece(c[0]) != 0) {
+                f.type = piece(c[0]);
+                f.from_rank = rank_digit(c[1]);
+                return true;
+            }
+            if (square_of(c[0], c[1]) != ANY) {
+                f.from = square_of(c[0], c[1]);
+                f.type = ANY;
+                return true;
+            }
+            f.type = piece(c[0]);
+            f.from_rank = rank_digit(c[1]);
+            return f.type != 0;
+        case 13:  // exd8=Q
+            f.from_file = file_letter(c[0]);
+            f.to = square_of(c[1], c[2]);
+            f.promotion = piece(c[3]);
             f.type = ANY;
-            return true;
-        }
-        f.type = piece(c[0]);
-        f.from_rank = rank_digit(c[1]);
-        return f.type != 0;
-    case 13:  // exd8=Q
-        f.from_file = file_letter(c[0]);
-        f.to = square_of(c[1], c[2]);
-        f.promotion = piece(c[3]);
-        f.type = ANY;
-        return f.from_file != ANY && f.to != ANY && f.promotion != 0;
-    case 14:  // Nbd2
-        f.type = piece(c[0]);
-        f.from_file = file_letter(c[1]);
-        f.to = square_of(c[2], c[3]);
-        return f.type != 0 && f.from_file != ANY && f.to != ANY;
-    case 21:  // e7e8q
-        f.from = square_of(c[0], c[1]);
-        f.to = square_of(c[2], c[3]);
-        f.promotion = piece(c[4]);
-        f.type = ANY;
-        return f.from != ANY && f.to != ANY && f.promotion != 0;
-    case 26:  // Ng1f3
-        f.type = piece(c[0]);
-        f.from = square_of(c[1], c[2]);
-        f.to = square_of(c[3], c[4]);
-        return f.type != 0 && f.from != ANY && f.to != ANY;
-    case 53:  // Pe7e8Q
-        f.type = piece(c[0]);
-        f.from = square_of(c[1], c[2]);
-        f.to = square_of(c[3], c[4]);
-        f.promotion = piece(c[5]);
-        return f.type != 0 && f.from != ANY && f.to != ANY && f.promotion != 0;
-    default:
-        return false;
+            return f.from_file != ANY && f.to != ANY && f.promotion != 0;
+        case 14:  // Nbd2
+            f.type = piece(c[0]);
+            f.from_file = file_letter(c[1]);
+            f.to = square_of(c[2], c[3]);
+            return f.type != 0 && f.from_file != ANY && f.to != ANY;
+        case 21:  // e7e8q
+            f.from = square_of(c[0], c[1]);
+            f.to = square_of(c[2], c[3]);
+            f.promotion = piece(c[4]);
+            f.type = ANY;
+            return f.from != ANY && f.to != ANY && f.promotion != 0;
+        case 26:  // Ng1f3
+            f.type = piece(c[0]);
+            f.from = square_of(c[1], c[2]);
+            f.to = square_of(c[3], c[4]);
+            return f.type != 0 && f.from != ANY && f.to != ANY;
+        case 53:  // Pe7e8Q
+            f.type = piece(c[0]);
+            f.from = square_of(c[1], c[2]);
+            f.to = square_of(c[3], c[4]);
+            f.promotion = piece(c[5]);
+            return f.type != 0 && f.from != ANY && f.to != ANY && f.promotion != 0;
+        default:
+            return false;
     }
 }
 
@@ -317,8 +319,10 @@ const char* move_to_san(Move m, bool disambiguate) {
         }
         if (is_capture(m)) *p++ = 'x';
         p = square_text(move_to(m), p);
-        if (m & root_mv_mate) *p++ = '#';
-        else if (m & root_mv_check) *p++ = '+';
+        if (m & root_mv_mate)
+            *p++ = '#';
+        else if (m & root_mv_check)
+            *p++ = '+';
     }
     *p = '\0';
     return text;

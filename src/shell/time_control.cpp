@@ -27,7 +27,9 @@ std::int32_t saturate(i64 value) {
 // Milliseconds that passed since a tick, in 32-bit tick arithmetic.
 i64 since(std::uint32_t now, std::uint32_t start) { return i64(std::uint32_t(now - start)); }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads an optionally signed decimal number at *p, skipping white space first. The value
@@ -152,7 +154,8 @@ void turn_start() {
     TimeControl& tc = time_control;
     const std::uint32_t now = time_tick();
     if (tc.clock_state != CLOCK_IDLE)
-        tc.opp_time = saturate(i64(tc.opp_time) - since(now, tc.opp_start) + i64(tc.increment) * 1000);
+        tc.opp_time =
+            saturate(i64(tc.opp_time) - since(now, tc.opp_start) + i64(tc.increment) * 1000);
     tc.clock_state = CLOCK_OWN;
     tc.opp_start = now;
     tc.own_start = now;
@@ -162,7 +165,8 @@ void turn_end() {
     TimeControl& tc = time_control;
     const std::uint32_t now = time_tick();
     if (tc.clock_state != CLOCK_IDLE)
-        tc.own_time = saturate(i64(tc.own_time) - since(now, tc.own_start) + i64(tc.increment) * 1000);
+        tc.own_time =
+            saturate(i64(tc.own_time) - since(now, tc.own_start) + i64(tc.increment) * 1000);
     tc.clock_state = CLOCK_OPP;
     tc.own_start = now;
     tc.opp_start = now;
@@ -197,44 +201,61 @@ void allocate_time() {
     i64 soft = 0;
     i64 hard = 0;
     switch (tc.mode) {
-    case TM_FIXED_DEPTH:
-        return;
-    case TM_SECONDS:
-        soft = i64(tc.move_time) * 750;
-        hard = i64(tc.move_time) * 2250;
-        break;
-    case TM_EXACT:
-        // Soft above hard: the search always runs to the exact time less a margin.
-        soft = i64(tc.move_time) * 4000;
-        hard = move_ms - 150;
-        break;
-    case TM_INCREMENTAL:
-        soft = i64(tc.increment) * 1000 + std::min(remain / 10, move_ms);
-        hard = std::min(half, 3 * soft);
-        break;
-    default: {
-        // Moves per control: aim at the share of one move, within bounds of the average.
-        const i64 h = (i64(tc.move_time) + tc.increment) * 1000;
-        const i64 l = tc.moves_left != 0 ? remain / tc.moves_left : h;
-        i64 candidate;
-        if (l < h) {
-            soft = 4 * l / 5;
-            candidate = 2 * soft;
-        } else if (l > 3 * h) {
-            soft = 3 * h;
-            candidate = 12 * h;
-        } else {
-            soft = l;
-            candidate = 3 * l;
+        case TM_FIXED_DEPTH:
+            return;
+        case TM_SECONDS:
+            soft = i64(tc.move_time) * 750;
+            hard = i64(tc.move_time) * 2250;
+            break;
+        case TM_EXACT:
+            // Soft above hard: the search always runs to the exact time less a margin.
+            soft = i64(tc.move_time) * 4000;
+            hard = move_ms - 150;
+            break;
+        case TM_INCREMENTAL: {
+            // The base time's sixtieth per move, in milliseconds: in whole seconds a game
+            // shorter than a minute would get no share at all.
+            const i64 share = i64(tc.base_time) * 1000 / 60;
+            soft = i64(tc.increment) * 1000 + std::min(remain / 10, share);
+            hard = std::min(half, 3 * soft);
+            break;
         }
-        // Near the end of a control keep a reserve for the last moves.
-        if (tc.moves_left < 6) candidate = std::min(candidate, soft * (tc.moves_left / 2 + 1));
-        hard = std::min(half, candidate);
-        break;
+        default: {
+            // Moves per control: aim at the share of one move, within bounds of the average.
+            // (in milliseconds: whole seconds would drop the half second of 40 moves in
+            // 5 minutes)
+            const i64 h = i64(tc.base_time) * 1000 / std::max(tc.control_moves, 1) +
+                          i64(tc.increment) * 1000;
+            const i64 l = tc.moves_left != 0 ? remain / tc.moves_left : h;
+            i64 candidate;
+            if (l < h) {
+                soft = 4 * l / 5;
+                candidate = 2 * soft;
+            } else if (l > 3 * h) {
+                soft = 3 * h;
+                candidate = 12 * h;
+            } else {
+                soft = l;
+                candidate = 3 * l;
+            }
+            // Near the end of a control keep a reserve for the last moves.
+            if (tc.moves_left < 6) candidate = std::min(candidate, soft * (tc.moves_left / 2 + 1));
+            hard = std::min(half, candidate);
+            break;
+        }
     }
+    soft = std::max<i64>(soft, 150);
+    hard = std::max<i64>(hard, 300);
+    if (tc.mode == TM_INCREMENTAL || tc.mode == TM_MOVES_PER_CONTROL) {
+        // The floors must not outlast the clock: keep a reserve for the answer to travel
+        // to the front end, and never plan beyond what is left.
+        const i64 clock = std::max<i64>(tc.own_time, 0);
+        const i64 cap = std::max<i64>(clock - 30 - clock / 20, 5);
+        hard = std::min(hard, cap);
+        soft = std::min(soft, hard);
     }
-    tc.soft_limit = saturate(std::max<i64>(soft, 150));
-    tc.hard_limit = saturate(std::max<i64>(hard, 300));
+    tc.soft_limit = saturate(soft);
+    tc.hard_limit = saturate(hard);
     if (log_stream != nullptr)
         log_line(log_stream, "[clock] mv num=%d tm mode=%d remain=%d allow=%d abort=%d",
                  move_number, tc.mode, saturate(remain / 10), tc.soft_limit / 10,
@@ -245,9 +266,12 @@ int check_time() {
     const TimeControl& tc = time_control;
     const int spent = elapsed();
     if (tc.mode == TM_FIXED_DEPTH) return spent;
-    if (spent > tc.hard_limit) time_up = 1;
-    else if (spent > tc.soft_limit) time_up = root_unstable == 0 ? 1 : 0;
-    else time_up = 0;
+    if (spent > tc.hard_limit)
+        time_up = 1;
+    else if (spent > tc.soft_limit)
+        time_up = root_unstable == 0 ? 1 : 0;
+    else
+        time_up = 0;
     return spent;
 }
 

@@ -6,10 +6,10 @@
 
 // Time modes.
 enum : int {
-    TM_FIXED_DEPTH = 1,   // no clock: stop after fixed_depth iterations (benchmark)
-    TM_SECONDS = 2,       // about move_time seconds per move
-    TM_EXACT = 3,         // exactly move_time seconds per move
-    TM_INCREMENTAL = 4,   // whole game on the clock plus an increment per move
+    TM_FIXED_DEPTH = 1,        // no clock: stop after fixed_depth iterations (benchmark)
+    TM_SECONDS = 2,            // about move_time seconds per move
+    TM_EXACT = 3,              // exactly move_time seconds per move
+    TM_INCREMENTAL = 4,        // whole game on the clock plus an increment per move
     TM_MOVES_PER_CONTROL = 5,  // control_moves moves in base_time, then a new control
 };
 
@@ -25,10 +25,10 @@ enum : int {
 struct TimeControl {
     std::int32_t mode = TM_SECONDS;
     std::int32_t clock_state = CLOCK_IDLE;
-    std::int32_t own_time = 0;    // ms left on the engine's clock
-    std::uint32_t own_start = 0;  // tick from which the engine's running time counts
-    std::int32_t opp_time = 0;    // ms left on the opponent's clock
-    std::uint32_t opp_start = 0;  // tick from which the opponent's running time counts
+    std::int32_t own_time = 0;       // ms left on the engine's clock
+    std::uint32_t own_start = 0;     // tick from which the engine's running time counts
+    std::int32_t opp_time = 0;       // ms left on the opponent's clock
+    std::uint32_t opp_start = 0;     // tick from which the opponent's running time counts
     std::int32_t control_moves = 0;  // moves per control
     std::int32_t moves_left = 0;     // moves still to play in this control
     std::int32_t base_time = 0;      // seconds per control

@@ -30,9 +30,13 @@ TEST(GameEnd, ResultsOfTheFinalMove) {
         {"k7/8/1K6/8/8/8/8/7R w - - 0 1", "h1", "h8", RESULT_BLACK_MATED, root_mv_check | root_mv_mate},
         {"7K/8/6k1/8/8/8/5q2/8 b - - 0 1", "f2", "f8", RESULT_WHITE_MATED, root_mv_check | root_mv_mate},
         {"k7/8/2K5/8/8/8/8/1Q6 w - - 0 1", "b1", "b6", RESULT_STALEMATE, root_mv_draw},
-        // capturing into king and knight against king, and king and two knights
+        // capturing into a position where no mate is possible ends the game; knight against
+        // knight or two knights can still mate (with help), so the game goes on there
         {"k7/8/8/8/8/8/1r6/KN6 w - - 0 1", "a1", "b2", RESULT_NO_MATERIAL, root_mv_draw},
-        {"kn6/8/8/8/8/8/1r6/KN6 w - - 0 1", "a1", "b2", RESULT_NO_MATERIAL, root_mv_draw},
+        {"kn6/8/8/8/8/8/1r6/KN6 w - - 0 1", "a1", "b2", RESULT_NONE, 0},
+        {"k7/8/8/8/8/8/1r6/KNN5 w - - 0 1", "a1", "b2", RESULT_NONE, 0},
+        {"kb6/8/8/8/8/8/1r6/K1B5 w - - 0 1", "a1", "b2", RESULT_NO_MATERIAL, root_mv_draw},
+        {"k1b5/8/8/8/8/8/1r6/K1B5 w - - 0 1", "a1", "b2", RESULT_NONE, 0},
         {"k7/8/8/8/8/8/1r6/KNB5 w - - 0 1", "a1", "b2", RESULT_NONE, 0},
         // the hundredth reversible ply; a capture or pawn move resets the count instead
         {"k7/8/8/8/8/8/P7/K6R w - - 99 80", "h1", "h2", RESULT_FIFTY_MOVES, root_mv_draw},

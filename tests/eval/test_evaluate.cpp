@@ -72,11 +72,11 @@ TEST_F(Driver, MaterialImbalance) {
     }
 }
 
-TEST_F(Driver, LazyExitIsStrictAndLeavesOutTempo) {
-    // White a queen up in the middle game, Black to move: v = -(900 + 96).
+TEST_F(Driver, LazyExitIsStrict) {
+    // White a queen up in the endgame, Black to move. A window far above gives the
+    // unrefined value v; a bound exactly lazy_margin away still gets the full score.
     load("r3k3/pppppppp/8/8/8/8/PPPPPPPP/R2QK3 b - - 0 1");
-    evaluate(-32767, 32767, 0);
-    int v = -(material + material_imbalance());
+    int v = evaluate(32766, 32767, 0);
     int full = evaluate(-32767, 32767, 0);
     EXPECT_NE(full, v);
     EXPECT_EQ(evaluate(v + lazy_margin + 1, v + lazy_margin + 2, 0), v);
@@ -85,7 +85,7 @@ TEST_F(Driver, LazyExitIsStrictAndLeavesOutTempo) {
     EXPECT_EQ(evaluate(-32767, v - lazy_margin, 0), full);
 }
 
-TEST_F(Driver, InitialPositionIsTheTempoForEitherSide) {
+TEST_F(Driver, InitialPositionScoresAlikeForEitherSide) {
     load(START_FEN);
     int white = evaluate(-32767, 32767, 0);
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");

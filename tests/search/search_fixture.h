@@ -7,6 +7,7 @@
 #include "board/legal.h"
 #include "board/move.h"
 #include "board/position.h"
+#include "movegen/gen.h"
 #include "search/root_search.h"
 #include "search/search.h"
 #include "search/search_stack.h"
@@ -43,15 +44,24 @@ protected:
         nad = 72;
         set_seconds(2);
     }
-    static void load(const char* fen) { ASSERT_EQ(set_position(fen), 1) << fen; }
+    static void load(const char* fen) { ASSERT_EQ(set_position(fen), 1) << fen << ": " << fen_error; }
 
-    // The root move of the game position written as from and to squares ("e2e4").
+    // The root move of the game position written in coordinates ("e2e4", "e7e8n"),
+    // without its root flags; 0 if there is none.
     static Move root_move(const char* coord) {
         Square from = (coord[0] - 'a') + 8 * (coord[1] - '1');
         Square to = (coord[2] - 'a') + 8 * (coord[3] - '1');
+        int promotion = 0;
+        switch (coord[4]) {
+            case 'n': promotion = KNIGHT; break;
+            case 'b': promotion = BISHOP; break;
+            case 'r': promotion = ROOK; break;
+            case 'q': promotion = QUEEN; break;
+            default: break;
+        }
         for (int i = 0; i < root_move_count; ++i) {
-            Move m = root_moves[i].move;
-            if (move_from(m) == from && move_to(m) == to) return m;
+            Move m = root_moves[i].move & ~ROOT_FLAGS;
+            if (move_from(m) == from && move_to(m) == to && move_promotion(m) == promotion) return m;
         }
         return 0;
     }
@@ -68,6 +78,42 @@ protected:
         check_counter = -2147483647;
         nodes = 0;
         iteration = 1;
+    }
+
+    // The game position as the node at ply 1 of a search with an empty root list: its
+    // stacks copied up, its key recorded, its evasions generated when in check.
+    static void enter_ply1() {
+        prepare_root();
+        ep_square[1] = ep_square[0];
+        castle_rights[1] = castle_rights[0];
+        fifty[1] = fifty[0];
+        search_stack[1].key = hash_key;
+        search_stack[1].ext_flags = 0;
+        search_stack[1].in_check = in_check();
+        search_stack[1].end = 0;
+        if (search_stack[1].in_check)
+            search_stack[1].end = int(gen_evasions(move_buffer, 1) - move_buffer);
+    }
+
+    // The legal move at ply written in coordinates, without flags; 0 if none.
+    static Move legal_move(const char* coord, int ply) {
+        MoveSlot list[MAX_MOVES];
+        MoveSlot* end = gen_legal(list, ply);
+        Square from = (coord[0] - 'a') + 8 * (coord[1] - '1');
+        Square to = (coord[2] - 'a') + 8 * (coord[3] - '1');
+        for (MoveSlot* p = list; p < end; ++p)
+            if (move_from(p->move) == from && move_to(p->move) == to) return p->move;
+        return 0;
+    }
+
+    // Makes the move at ply along a search path and records the new key.
+    static Move path_move(const char* coord, int ply) {
+        Move m = legal_move(coord, ply);
+        EXPECT_NE(m, 0u) << coord;
+        search_stack[ply].current = m;
+        make_move(m, ply);
+        search_stack[ply + 1].key = hash_key;
+        return m;
     }
 
     static Move search_to_depth(int depth) {

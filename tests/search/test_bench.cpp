@@ -1,19 +1,58 @@
 // The benchmark is the fingerprint of the search: with fixed depths the node count
-// changes only when the search or the evaluation is changed on purpose.
+// changes only when the search or the evaluation is changed on purpose. Update the
+// pinned totals together with such a change and say so in its commit message.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <string>
 
 #include "search_fixture.h"
 #include "shell/bench.h"
 #include "shell/bench_depth.h"
 
+namespace {
+
+constexpr u32 BENCH_NODES = 5397938;          // the full benchmark
+constexpr u32 SHORT_BENCH_NODES = 84135;      // two positions, four plies shallower
+
+u32 frozen_clock() { return 123456; }
+
+}  // namespace
+
 TEST_F(SearchTest, BenchNodeTotalIsPinned) {
-#if defined(QUIRN_SANITIZE)
-    run_bench_positions(2, 6);
-    std::printf("\nbench nodes %u\n", bench_nodes);
-#else
+    testing::internal::CaptureStdout();
+    run_bench_positions(2, 4);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(bench_nodes, SHORT_BENCH_NODES);
+    EXPECT_EQ(out.substr(0, 10), "\nbench ** ") << out;
+#if !defined(QUIRN_SANITIZE)
+    testing::internal::CaptureStdout();
     run_bench();
-    std::printf("\nbench nodes %u in %.0f ms\n", bench_nodes, bench_ms);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(bench_nodes, BENCH_NODES);
+    EXPECT_EQ(out.substr(0, 14), "\nbench ****** ") << out;
+    EXPECT_LT(bench_ms, 60000);
+    std::printf("bench: %u nodes in %.0f ms\n", bench_nodes, bench_ms);
 #endif
+    // The benchmark leaves the initial position, no depth limit and the post level.
+    EXPECT_EQ(root_move_count, 20);
+    EXPECT_EQ(board[4], W_KING);
+    EXPECT_EQ(castle_rights[0], 15);
+    EXPECT_EQ(time_control.max_depth, 999);
+    EXPECT_EQ(post_level, 0);
+}
+
+TEST_F(SearchTest, BenchWithoutMeasurableTimeReportsARateOfZero) {
+    auto saved = time_tick;
+    time_tick = frozen_clock;
+    post_level = 3;
+    testing::internal::CaptureStdout();
+    run_bench_positions(1, 8);
+    std::string out = testing::internal::GetCapturedStdout();
+    time_tick = saved;
+    EXPECT_EQ(post_level, 3);  // restored
+    std::string tail = "/0.00 = 0\n";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << out;
+    EXPECT_NE(out.find(" n/s = " + std::to_string(bench_nodes) + "/"), std::string::npos) << out;
+    EXPECT_EQ(bench_ms, 0);
 }

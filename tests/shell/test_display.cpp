@@ -13,7 +13,7 @@ namespace {
 
 // A few men put straight on the board: White Ke1, Pe4; Black Ke8, Nb8.
 class Display : public ::testing::Test {
-protected:
+   protected:
     int saved_board[64];
     int saved_side;
 
@@ -49,12 +49,10 @@ const std::string EMPTY_ROW = "|   |   |   |   |   |   |   |   |\n";
 TEST_F(Display, EngineBlackWithoutColourShowsRankEightFirst) {
     setenv("NO_COLOR", "1", 1);
     computer_side = BLACK;
-    std::string expected = "\n" + BORDER +
-                           "8 |   | n |   |   | k |   |   |   |\n" + BORDER +
-                           "7 " + EMPTY_ROW + BORDER + "6 " + EMPTY_ROW + BORDER +
-                           "5 " + EMPTY_ROW + BORDER +
-                           "4 |   |   |   |   | P |   |   |   |\n" + BORDER +
-                           "3 " + EMPTY_ROW + BORDER + "2 " + EMPTY_ROW + BORDER +
+    std::string expected = "\n" + BORDER + "8 |   | n |   |   | k |   |   |   |\n" + BORDER + "7 " +
+                           EMPTY_ROW + BORDER + "6 " + EMPTY_ROW + BORDER + "5 " + EMPTY_ROW +
+                           BORDER + "4 |   |   |   |   | P |   |   |   |\n" + BORDER + "3 " +
+                           EMPTY_ROW + BORDER + "2 " + EMPTY_ROW + BORDER +
                            "1 |   |   |   |   | K |   |   |   |\n" + BORDER +
                            "    a   b   c   d   e   f   g   h\n";
     EXPECT_EQ(draw(), expected);
@@ -63,14 +61,11 @@ TEST_F(Display, EngineBlackWithoutColourShowsRankEightFirst) {
 TEST_F(Display, EngineWhiteShowsRankOneFirstWithTheHFileLeft) {
     setenv("NO_COLOR", "1", 1);
     computer_side = WHITE;
-    std::string expected = "\n" + BORDER +
-                           "1 |   |   |   | K |   |   |   |   |\n" + BORDER +
-                           "2 " + EMPTY_ROW + BORDER + "3 " + EMPTY_ROW + BORDER +
-                           "4 |   |   |   | P |   |   |   |   |\n" + BORDER +
-                           "5 " + EMPTY_ROW + BORDER + "6 " + EMPTY_ROW + BORDER +
-                           "7 " + EMPTY_ROW + BORDER +
-                           "8 |   |   |   | k |   |   | n |   |\n" + BORDER +
-                           "    h   g   f   e   d   c   b   a\n";
+    std::string expected =
+        "\n" + BORDER + "1 |   |   |   | K |   |   |   |   |\n" + BORDER + "2 " + EMPTY_ROW +
+        BORDER + "3 " + EMPTY_ROW + BORDER + "4 |   |   |   | P |   |   |   |   |\n" + BORDER +
+        "5 " + EMPTY_ROW + BORDER + "6 " + EMPTY_ROW + BORDER + "7 " + EMPTY_ROW + BORDER +
+        "8 |   |   |   | k |   |   | n |   |\n" + BORDER + "    h   g   f   e   d   c   b   a\n";
     EXPECT_EQ(draw(), expected);
 }
 
@@ -109,10 +104,9 @@ TEST(NodeText, EdgeValues) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "    0"},         {99999, "99999"},      {100000, " 100k"},
-        {100499, " 100k"},    {100500, " 101k"},     {9999499, "9999k"},
-        {9999500, "  10m"},   {9999999, "  10m"},    {10000000, "  10m"},
-        {10499999, "  10m"},  {10500000, "  11m"},   {4294967295u, "4295m"},
+        {0, "    0"},        {99999, "99999"},    {100000, " 100k"},   {100499, " 100k"},
+        {100500, " 101k"},   {9999499, "9999k"},  {9999500, "  10m"},  {9999999, "  10m"},
+        {10000000, "  10m"}, {10499999, "  10m"}, {10500000, "  11m"}, {4294967295u, "4295m"},
     };
     for (const Case& c : cases) EXPECT_STREQ(node_text(c.nodes), c.text) << c.nodes;
 }

@@ -82,9 +82,9 @@ TEST(FindKeyword, LongAndBinaryTextIsSafe) {
 // A pipe whose read end feeds the input monitor.
 struct PipeInput {
     int fds[2];
-    PipeInput() {
+    explicit PipeInput(bool with_thread = true) {
         EXPECT_EQ(pipe(fds), 0);
-        monitor_start(fds[0]);
+        monitor_start(fds[0], with_thread);
     }
     void write_all(const std::string& bytes) {
         std::size_t done = 0;
@@ -105,8 +105,11 @@ struct PipeInput {
     }
 };
 
-TEST(ReadLine, SplitsLinesAsAStandardLineRead) {
-    PipeInput input;
+// With the reader thread, and without one (as when it cannot be started).
+class ReadLine : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ReadLine, SplitsLinesAsAStandardLineRead) {
+    PipeInput input(GetParam());
     input.write_all("xboard\n\nprotover 2\r\n" + std::string(600, 'x') + "\nlast");
     input.close_input();
     EXPECT_STREQ(read_line(), "xboard");
@@ -119,10 +122,13 @@ TEST(ReadLine, SplitsLinesAsAStandardLineRead) {
     EXPECT_EQ(monitor_read_line(buf, sizeof buf), 0);  // then the end of input
 }
 
+INSTANTIATE_TEST_SUITE_P(Monitor, ReadLine, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "thread" : "direct"; });
+
 TEST(InputMonitor, PassesEveryByteInOrder) {
     // More than the queue holds, written while the reader is slow to take it.
     std::string bytes;
-    for (int i = 0; i < 3000000; ++i) bytes += char((i * 7919 + i / 513) & 0xff);
+    for (unsigned i = 0; i < 3000000; ++i) bytes += char((i * 7919u + i / 513) & 0xff);
     PipeInput input;
     std::thread writer([&] {
         input.write_all(bytes);

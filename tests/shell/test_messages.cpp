@@ -10,7 +10,7 @@ namespace {
 
 // Each test starts and ends in English.
 class Messages : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { set_language(1); }
     void TearDown() override { set_language(1); }
 };
@@ -45,7 +45,8 @@ const char* const EXPECTED[MESSAGE_COUNT][3] = {
     {"Bad rank/file", "Fila/columna invalida", "Ungültige Reihe/Linie"},
     {"Unrecognized piece", "Ficha desconocido", "Figur nicht erkannt"},
     {"Bad active color", "Color invalido", "Falsche Seite am Zug"},
-    {"Color not moving is in check", "Jaque al Rey sin turno", "Seite nicht am Zug steht im Schach"},
+    {"Color not moving is in check", "Jaque al Rey sin turno",
+     "Seite nicht am Zug steht im Schach"},
     {"Invalid enpassant square", "Casilla enpassant invalida", "Ungültiges en-passant-Feld"},
 };
 
@@ -65,7 +66,8 @@ TEST_F(Messages, EveryMessageInEveryLanguage) {
         set_language(lang + 1);
         ASSERT_EQ(language, lang);
         for (int i = 0; i < MESSAGE_COUNT; ++i)
-            EXPECT_EQ(to_utf8(message(i)), EXPECTED[i][lang]) << "message " << i << " language " << lang;
+            EXPECT_EQ(to_utf8(message(i)), EXPECTED[i][lang])
+                << "message " << i << " language " << lang;
     }
 }
 
@@ -74,10 +76,12 @@ TEST_F(Messages, TextsAreCodePage437Bytes) {
     EXPECT_STREQ(message(MSG_GAME_OVER), "Se acab\xa2");
     set_language(3);
     EXPECT_STREQ(message(4), "0-1 {Wei\xdf gibt auf}");
-    EXPECT_STREQ(message(MSG_TOO_MANY_MEN), "H\x94"
-                                            "chstens acht Bauern inkl. Umwandlungen");
-    EXPECT_STREQ(press_enter_text(), "Dr\x81"
-                                     "cken Sie \"Enter\": ");
+    EXPECT_STREQ(message(MSG_TOO_MANY_MEN),
+                 "H\x94"
+                 "chstens acht Bauern inkl. Umwandlungen");
+    EXPECT_STREQ(press_enter_text(),
+                 "Dr\x81"
+                 "cken Sie \"Enter\": ");
 }
 
 TEST_F(Messages, IndexOutsideTheTable) {
@@ -111,11 +115,11 @@ TEST_F(Messages, HelpTextLayout) {
     const char* first[3] = {"Enter moves in algebraic notation, ie e4, Nf3, O-O",
                             "Entra las jugadas en notación algebraica pej e4, Cf3, O-O",
                             "Geben Sie Züge in algebraischer Notation ein, also etwa e4, Sf3, O-O"};
-    const char* second[3] = {"Quirn understands the following commands:",
-                             "Quirn entiende los mandos siguientes:",
-                             "Quirn versteht die folgenden Befehle:"};
-    const char* commands[11] = {"end", "help", "new", "force", "go", "post",
-                                "nopost", "sec ##", "style N|A|C", "take", "bench"};
+    const char* second[3] = {
+        "Quirn understands the following commands:", "Quirn entiende los mandos siguientes:",
+        "Quirn versteht die folgenden Befehle:"};
+    const char* commands[11] = {"end",    "help",   "new",         "force", "go",   "post",
+                                "nopost", "sec ##", "style N|A|C", "take",  "bench"};
     const char* take[3] = {"Take back last move", "Para retirar la ultima jugada",
                            "Letzten Zug zurücknehmen"};
     const char* force[3] = {"Computer stops moving until given \"go\"",
@@ -143,7 +147,8 @@ TEST_F(Messages, HelpTextLayout) {
 }
 
 TEST_F(Messages, PressEnterPrompts) {
-    const char* expected[3] = {"Press \"Enter\": ", "Oprime \"Enter\": ", "Drücken Sie \"Enter\": "};
+    const char* expected[3] = {
+        "Press \"Enter\": ", "Oprime \"Enter\": ", "Drücken Sie \"Enter\": "};
     for (int lang = 0; lang < 3; ++lang) {
         set_language(lang + 1);
         EXPECT_EQ(to_utf8(press_enter_text()), expected[lang]);

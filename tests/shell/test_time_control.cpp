@@ -16,7 +16,7 @@ std::uint32_t fake_tick() { return fake_now; }
 
 // Fresh time control, a fake clock, and a scratch log.
 class TimeControlTest : public ::testing::Test {
-protected:
+   protected:
     std::FILE* saved_log = nullptr;
     std::uint32_t (*saved_tick)() = nullptr;
 
@@ -116,10 +116,10 @@ TEST_F(TimeControlTest, MovesPerControl) {
     expect_limits(7500, 22500);
     EXPECT_EQ(log_text(), "[clock] mv num=1 tm mode=5 remain=30000 allow=750 abort=2250\n");
 
-    // Plenty of time for few moves: capped at three average shares, and near the end
-    // of the control the hard limit keeps a reserve.
+    // Plenty of time for few moves: capped at three average shares (7.5 s each, counted
+    // in milliseconds), and near the end of the control the hard limit keeps a reserve.
     time_control.moves_left = 2;
-    expect_limits(21000, 42000);
+    expect_limits(22500, 45000);
     // Short of time: four fifths of the share.
     time_control.own_time = 20000;
     time_control.moves_left = 40;
@@ -156,8 +156,7 @@ TEST_F(TimeControlTest, LevelReadsMinutesAndSeconds) {
     const Case cases[] = {
         {"0 0:30 0", 4, 30, 0, 0, 30000},     // a 30-second game
         {"40 5:30 2", 5, 330, 8, 2, 330000},  // seconds and the increment after them
-        {"0 1:00 5", 4, 60, 1, 5, 60000},
-        {"40 25 0", 5, 1500, 37, 0, 1500000},
+        {"0 1:00 5", 4, 60, 1, 5, 60000},     {"40 25 0", 5, 1500, 37, 0, 1500000},
         {"  0\t3  1 ", 4, 180, 3, 1, 180000},
     };
     for (const Case& c : cases) {
@@ -207,8 +206,8 @@ TEST_F(TimeControlTest, HugeNumbersSaturate) {
     set_level("0 0 999999999999999999999999999999");
     set_own_time("-999999999999999999999999999999");
     EXPECT_EQ(time_control.own_time, INT_MIN);
-    allocate_time();  // a negative remainder counts as none
-    EXPECT_EQ(time_control.hard_limit, 300);
+    allocate_time();  // a negative remainder counts as none: answer at once
+    EXPECT_EQ(time_control.hard_limit, 5);
 
     set_seconds(INT_MAX);
     allocate_time();
@@ -296,16 +295,25 @@ TEST_F(TimeControlTest, TimeAndOtimLogTheGuiValueAndTheEstimate) {
     set_own_time("6000");
     EXPECT_EQ(time_control.own_time, 60000);
     EXPECT_EQ(time_control.own_start, fake_now);
+    // While the opponent's clock runs the engine's own time stands still.
+    time_control.clock_state = 2;
+    fake_now += 1000;
+    set_own_time("5000");
 
-    // The opponent's clock is not running, so its estimate is the stored time.
+    // The opponent's clock runs: 5 seconds are charged in the estimate.
     time_control.opp_time = 45678;
     time_control.opp_start = fake_now - 5000;
     set_opp_time(" +4500");
     EXPECT_EQ(time_control.opp_time, 45000);
+    EXPECT_EQ(time_control.opp_start, fake_now);
+    // Now it stands still; a text without a number reads as 0.
+    time_control.clock_state = 1;
+    fake_now += 700;
     set_opp_time("junk");
     EXPECT_EQ(time_control.opp_time, 0);
     EXPECT_EQ(log_text(),
-              "[time] gui=6000  est=6123\n[otim] gui=4500  est=4567\n[otim] gui=0  est=4500\n");
+              "[time] gui=6000  est=6123\n[time] gui=5000  est=6000\n[otim] gui=4500  est=4067\n"
+              "[otim] gui=0  est=4500\n");
 
     // Without a log nothing is written, but the clocks are still set.
     std::FILE* log = log_stream;
@@ -313,4 +321,28 @@ TEST_F(TimeControlTest, TimeAndOtimLogTheGuiValueAndTheEstimate) {
     set_own_time("100");
     log_stream = log;
     EXPECT_EQ(time_control.own_time, 1000);
+}
+
+// The floors of 150 and 300 ms must not outlast the clock: with little time left the
+// limits shrink to what the clock holds, less a reserve for the answer to reach the
+// front end. Short games get their share in milliseconds, not whole seconds.
+TEST_F(TimeControlTest, LimitsNeverOutlastTheClock) {
+    struct Case {
+        const char* level;
+        const char* time;  // centiseconds on the engine's clock
+        int soft, hard;
+    } cases[] = {
+        {"0 0:10 0", "1000", 166, 498},  // 10 s game: a sixtieth of the base per move
+        {"0 0:10 0", "30", 150, 255},    // 0.3 s left: 300 - 30 - 15
+        {"0 0:10 0", "5", 18, 18},       // 50 ms left: 50 - 30 - 2, answer at once
+        {"0 1 1", "40", 300, 300},       // 0.4 s left: the increment does not count yet
+        {"40 1 0", "20", 150, 160},      // 40 moves a minute, 0.2 s left
+        {"0 0:30 0", "3000", 500, 1500}, // 30 s game
+    };
+    for (const Case& c : cases) {
+        set_level(c.level);
+        set_own_time(c.time);
+        expect_limits(c.soft, c.hard);
+        EXPECT_LE(time_control.hard_limit, std::max(time_control.own_time, 5)) << c.level;
+    }
 }

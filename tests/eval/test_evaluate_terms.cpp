@@ -1,0 +1,267 @@
+// The driver against its terms: evaluate equals the terms added up in their order, and
+// a position and its colour-mirrored twin score alike but for the deliberate asymmetries.
+#include <bit>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/legal.h"
+#include "board/move.h"
+#include "eval/endgame.h"
+#include "eval/evaluate.h"
+#include "eval/king_safety.h"
+#include "eval/passed_pawns.h"
+#include "eval/pawn_structure.h"
+#include "eval/pieces.h"
+#include "eval_fixture.h"
+
+namespace {
+
+constexpr int WIDE = 32767;
+
+// Every term of the current position, White's view, each computed on its own.
+struct Terms {
+    int material, pawns, passed, phase, imbalance, trapped, king, opening, endgame, tempo,
+        pieces;
+    int evaluation;  // evaluate with a full window, side to move's view
+};
+
+Terms terms_of_position() {
+    Terms t{};
+    // A stale cached entry could hold the blocked-pawn term of another computer_side.
+    if (pawn_key) pawn_table[pawn_key & (PAWN_TABLE_SIZE - 1)] = PawnEntry{};
+    t.evaluation = evaluate(-WIDE, WIDE, 0);
+    PawnEntry e = compute_pawn_entry();
+    t.material = material;
+    t.pawns = e.score;
+    t.passed = (e.passer_files || e.outside_flags) ? weighted(passed_pawn_term(e), PASSED_WEIGHT) : 0;
+    t.phase = phase_of(0);
+    game_phase = t.phase;
+    t.imbalance = material_imbalance();
+    t.trapped = trapped_pieces(t.phase);
+    t.king = t.phase <= 2 ? king_safety(e) : king_endgame_placement();
+    t.opening = t.phase == 1 ? opening_terms(0) : 0;
+    t.endgame = t.phase == 4 ? endgame_knowledge() : 0;
+    t.tempo = side == WHITE ? TEMPO : -TEMPO;
+    t.pieces = piece_terms(e);
+    return t;
+}
+
+// The driver's sum, added up here from the separate terms.
+int sum_of_terms(const Terms& t) {
+    int s = t.material + t.pawns + t.passed + t.imbalance + t.trapped + t.king + t.opening;
+    s = t.phase == 4 ? mating_material(s + t.endgame) : s + t.tempo + t.pieces;
+    return side == WHITE ? s : -s;
+}
+
+class EvaluateTerms : public EvalTest {};
+
+TEST_F(EvaluateTerms, EvaluateIsTheSumOfItsTerms) {
+    const char* fens[] = {
+        START_FEN,
+        "r1bqk2r/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/P4PPP/R1BQKB1R w KQkq - 0 8",
+        "r2q1rk1/1b2bppp/p2ppn2/1p6/3NPP2/1BN5/PPP3PP/R2Q1R1K b - - 0 12",
+        "2r2rk1/pp3ppp/2n1b3/3p4/3P4/2PB1N2/P4PPP/R4RK1 w - - 0 18",
+        "8/5pk1/6p1/3P4/1p6/6P1/5PK1/8 w - - 0 40",       // pawn ending, passers
+        "8/8/4k3/8/2R5/8/3K4/8 b - - 0 60",                // rook mate, late endgame
+        "6k1/8/8/8/8/8/8/1n2K3 w - - 0 70",                // knight alone: draw
+        "8/8/8/8/4p3/8/2K5/7k w - - 0 50",                // pawn race, late endgame
+    };
+    for (const char* fen : fens) {
+        load(fen);
+        Terms t = terms_of_position();
+        EXPECT_EQ(t.evaluation, sum_of_terms(t)) << fen;
+    }
+    load("6k1/8/8/8/8/8/8/1n2K3 w - - 0 70");
+    EXPECT_EQ(evaluate(-WIDE, WIDE, 0), DRAW_SCORE);
+    load("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
+    EXPECT_EQ(evaluate(-WIDE, WIDE, 0), DRAW_SCORE);
+}
+
+TEST_F(EvaluateTerms, LateEndgameReturnsBeforeTheLazyExitAndTheTempo) {
+    // King and pawn against king: phase 4, exact whatever the window.
+    load("8/8/8/8/8/4k3/4P3/4K3 w - - 0 1");
+    int full = evaluate(-WIDE, WIDE, 0);
+    EXPECT_EQ(evaluate(full + 1000, full + 1001, 0), full);
+    Terms t = terms_of_position();
+    EXPECT_EQ(full, sum_of_terms(t));
+}
+
+TEST_F(EvaluateTerms, LazyExitLeavesOutTempoAndPieceTerms) {
+    load("r3k2r/ppp2ppp/2n5/3q4/8/2N5/PPP2PPP/R3K2R b KQkq - 0 1");
+    Terms t = terms_of_position();
+    int lazy = evaluate(WIDE - 1, WIDE, 0);
+    EXPECT_EQ(t.evaluation, lazy - t.tempo - t.pieces);  // Black to move: negated terms
+}
+
+// --- colour mirror -------------------------------------------------------------------------
+
+std::string fen_of_position(bool mirrored) {
+    static const char letters[] = ".PKN.BRQ.pkn.brq";
+    std::string fen;
+    for (int row = 7; row >= 0; --row) {
+        int r = mirrored ? 7 - row : row, empty = 0;
+        for (int f = 0; f < 8; ++f) {
+            int code = board[square_at(f, r)];
+            if (code == ESQ) {
+                ++empty;
+                continue;
+            }
+            if (empty) fen += char('0' + empty), empty = 0;
+            fen += letters[mirrored ? code ^ BLACK : code];
+        }
+        if (empty) fen += char('0' + empty);
+        if (row) fen += '/';
+    }
+    fen += (side == WHITE) != mirrored ? " w " : " b ";
+    int rights = castle_rights[0];
+    if (mirrored) rights = (rights & 3) << 2 | (rights >> 2 & 3);
+    std::string c;
+    if (rights & W_CASTLE_K) c += 'K';
+    if (rights & W_CASTLE_Q) c += 'Q';
+    if (rights & B_CASTLE_K) c += 'k';
+    if (rights & B_CASTLE_Q) c += 'q';
+    fen += c.empty() ? "-" : c;
+    if (ep_square[0]) {
+        int ep = mirrored ? ep_square[0] ^ 56 : ep_square[0];
+        fen += ' ';
+        fen += char('a' + file_of(ep));
+        fen += char('1' + rank_of(ep));
+    } else {
+        fen += " -";
+    }
+    return fen + " 0 1";
+}
+
+// Turns the position upside down with the colours and the side to move exchanged.
+// Applied twice it gives back the position, game record included.
+void mirror_position() {
+    int men[64];
+    for (Square q = 0; q < 64; ++q) men[q] = board[q];
+    const int to_move = side ^ BLACK, rights = castle_rights[0], ep = ep_square[0];
+    const int halfmoves = fifty[0];
+    clear_position();
+    for (Square q = 0; q < 64; ++q) {
+        if (men[q] == ESQ) continue;
+        const int code = men[q] ^ BLACK;
+        place_piece(code, q ^ 56);
+        if (code == W_KING) w_king_sq = q ^ 56;
+        if (code == B_KING) b_king_sq = q ^ 56;
+    }
+    side = to_move;
+    castle_rights[0] = (rights & 3) << 2 | (rights >> 2 & 3);
+    ep_square[0] = ep ? ep ^ 56 : 0;
+    fifty[0] = halfmoves;
+    hash_key ^= state_keys[castle_rights[0]] ^ state_keys[ep_square[0]];
+    if (side == BLACK) hash_key ^= side_key;
+    w_pieces -= 1;
+    b_pieces -= 1;
+    generate_root_moves();
+}
+
+// Passed files that hold more than one pawn: doubled passers, or a passer and an enemy
+// pawn on one file. The rear pawn of a doubled white pair sees the front pawn's mark, a
+// black one does not, and Black's pawns see White's marks (White's never see Black's).
+bool pawn_marks_asymmetric(const PawnEntry& e) {
+    for (int f = 0; f < 8; ++f)
+        if ((e.passer_files >> f & 1) && std::popcount((w_pawn | b_pawn) & (FILE_A << f)) > 1)
+            return true;
+    return false;
+}
+
+// Connected passers count from White's sixth rank but from Black's fifth: a white pair
+// whose rear pawn is on the fifth, or a black pair with one on its fourth, scores in
+// one colour only. The outside flag goes to White when both colours stand on the outer
+// file; the close race scores the second side's count for either winner.
+bool passed_term_asymmetric(const PawnEntry& e) {
+    const u8 w = e.passer_files & e.w_files, b = e.passer_files & e.b_files;
+    for (int f = 1; f < 8; ++f) {
+        if ((w >> f & 1) && (w >> (f - 1) & 1)) {
+            const int r1 = rank_of(63 - std::countl_zero(w_pawn & (FILE_A << f)));
+            const int r2 = rank_of(63 - std::countl_zero(w_pawn & (FILE_A << (f - 1))));
+            if ((r1 < r2 ? r1 : r2) == 4) return true;
+        }
+        if ((b >> f & 1) && (b >> (f - 1) & 1)) {
+            const int r1 = rank_of(std::countr_zero(b_pawn & (FILE_A << f)));
+            const int r2 = rank_of(std::countr_zero(b_pawn & (FILE_A << (f - 1))));
+            if ((r1 > r2 ? r1 : r2) == 3) return true;
+        }
+    }
+    if ((e.passer_files | e.candidate_files) & e.w_files & e.b_files) return true;
+    return w && b && piece_units(WHITE) == 0 && piece_units(BLACK) == 0;
+}
+
+TEST_F(EvaluateTerms, ColourMirrorChangesOnlyTheDeliberateAsymmetries) {
+    std::mt19937 rng(7);
+#ifdef QUIRN_SANITIZE
+    const int games = 12;
+#else
+    const int games = 60;
+#endif
+    // Random games from the initial position and from a few sparse positions, so that
+    // every game phase is met; every third ply is compared with its mirror.
+    const char* seeds[] = {
+        START_FEN,
+        "r1bq1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R1BQ1RK1 w - - 0 9",
+        "2r3k1/pp3ppp/4p3/3p4/3P4/4P3/PP3PPP/2R3K1 w - - 0 25",
+        "8/pp3kpp/4p3/3p4/3P4/4P3/PP3KPP/8 w - - 0 30",
+        "8/5k2/8/2p5/8/4B3/1P3K2/3N4 w - - 0 40",
+        "4k3/8/8/3p4/8/8/2P5/4K2R w - - 0 50",
+    };
+    std::mt19937 play(12345);
+    int positions = 0, pawn_asymmetries = 0, passed_asymmetries = 0, phase4 = 0;
+    for (int g = 0; g < games; ++g) {
+        load(seeds[g % 6]);
+        for (int ply = 0; ply < 120 && root_move_count > 0; ++ply) {
+            if (play_move(root_moves[play() % root_move_count].move) != RESULT_NONE) break;
+            if (ply % 3 != 2) continue;
+            ++positions;
+            const std::string fen = fen_of_position(false);
+            const int own = rng() % 2 ? WHITE : BLACK;
+            const int styles[] = {32, 64, 96};
+            style = styles[rng() % 3];
+
+            computer_side = own;
+            Terms a = terms_of_position();
+            EXPECT_EQ(a.evaluation, sum_of_terms(a)) << fen;
+            PawnEntry ea = compute_pawn_entry();
+            const bool pawn_ok = pawn_marks_asymmetric(ea);
+            const bool passed_ok = pawn_ok || passed_term_asymmetric(ea);
+
+            mirror_position();
+            ASSERT_TRUE(position_is_consistent()) << fen;
+            computer_side = own ^ BLACK;
+            Terms b = terms_of_position();
+            mirror_position();
+            ASSERT_EQ(fen_of_position(false), fen);
+
+            EXPECT_EQ(a.phase, b.phase) << fen;
+            phase4 += a.phase == 4;
+            EXPECT_EQ(a.material, -b.material) << fen;
+            EXPECT_EQ(a.imbalance, -b.imbalance) << fen;
+            EXPECT_EQ(a.trapped, -b.trapped) << fen;
+            EXPECT_EQ(a.king, -b.king) << fen;
+            EXPECT_EQ(a.opening, -b.opening) << fen;
+            EXPECT_EQ(a.endgame, -b.endgame) << fen;
+            EXPECT_EQ(a.pieces, -b.pieces) << fen;
+            if (a.pawns != -b.pawns) {
+                ++pawn_asymmetries;
+                EXPECT_TRUE(pawn_ok) << "pawn structure " << fen;
+            }
+            if (a.passed != -b.passed) {
+                ++passed_asymmetries;
+                EXPECT_TRUE(passed_ok) << "passed pawns " << fen;
+            }
+            if (a.pawns == -b.pawns && a.passed == -b.passed) {
+                EXPECT_EQ(a.evaluation, b.evaluation) << fen;
+            }
+        }
+    }
+    EXPECT_GT(positions, games * 20);
+    EXPECT_GT(phase4, games * 3);
+    std::printf("mirror: %d positions, %d late endgames, %d pawn and %d passed-pawn asymmetries\n",
+                positions, phase4, pawn_asymmetries, passed_asymmetries);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The node search: draws recognised after a move, mates, stalemate, the ply limit,
+// and nodes whose every move is pruned.
+#include <gtest/gtest.h>
+
+#include "search/history.h"
+#include "search/quiesce.h"
+#include "search_fixture.h"
+
+namespace {
+
+// Plays a game move given in coordinates.
+void play(const char* coord) {
+    for (int i = 0; i < root_move_count; ++i) {
+        Move m = root_moves[i].move;
+        Square from = (coord[0] - 'a') + 8 * (coord[1] - '1');
+        Square to = (coord[2] - 'a') + 8 * (coord[3] - '1');
+        if (move_from(m) == from && move_to(m) == to) {
+            play_move(m);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no move " << coord;
+}
+
+}  // namespace
+
+TEST_F(SearchTest, RepetitionAlongTheSearchPath) {
+    load(START_FEN);
+    prepare_root();
+    path_move("g1f3", 0);
+    path_move("g8f6", 1);
+    path_move("f3g1", 2);
+    path_move("f6g8", 3);  // the root position again, four plies later
+    EXPECT_TRUE(is_draw_after_move(3, 1));
+    EXPECT_FALSE(is_draw_after_move(3, 2));
+    unmake_move(search_stack[3].current, 3);
+    EXPECT_FALSE(is_draw_after_move(2, 1));  // the knight on f6 is no repetition yet
+    for (int ply = 2; ply >= 0; --ply) unmake_move(search_stack[ply].current, ply);
+}
+
+TEST_F(SearchTest, RepetitionIntoTheGameRecord) {
+    load(START_FEN);
+    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) play(m);
+    prepare_root();
+    path_move("g1f3", 0);
+    // One earlier occurrence: a draw below the first ply, not yet at the root.
+    EXPECT_TRUE(is_draw_after_move(0, 1));
+    EXPECT_FALSE(is_draw_after_move(0, 2));
+    unmake_move(search_stack[0].current, 0);
+    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) play(m);
+    prepare_root();
+    path_move("g1f3", 0);
+    EXPECT_TRUE(is_draw_after_move(0, 2));
+    unmake_move(search_stack[0].current, 0);
+    // A position before a pawn move never repeats: the window ends there.
+    load(START_FEN);
+    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8", "e2e3", "e7e6"}) play(m);
+    prepare_root();
+    path_move("g1f3", 0);
+    EXPECT_FALSE(is_draw_after_move(0, 1));
+    unmake_move(search_stack[0].current, 0);
+}
+
+TEST_F(SearchTest, FiftyMoveRuleExceptForMate) {
+    load("7k/8/6K1/8/8/8/8/R7 w - - 99 80");
+    prepare_root();
+    path_move("a1a8", 0);  // mates on the hundredth ply: no draw
+    EXPECT_FALSE(is_draw_after_move(0, 2));
+    unmake_move(search_stack[0].current, 0);
+    path_move("a1a2", 0);
+    EXPECT_TRUE(is_draw_after_move(0, 2));
+    unmake_move(search_stack[0].current, 0);
+    // The search scores the mate as a mate and everything else as a draw.
+    load("7k/8/6K1/8/8/8/8/R7 w - - 99 80");
+    EXPECT_EQ(search_to_depth(4) & ~ROOT_FLAGS, root_move("a1a8"));
+    EXPECT_EQ(best_score, 30999);
+    load("7k/8/5K2/8/8/8/8/R7 w - - 99 80");  // no mate in one: every move draws
+    search_to_depth(4);
+    EXPECT_EQ(best_score, 0);
+}
+
+TEST_F(SearchTest, InsufficientMaterial) {
+    const struct {
+        const char* fen;
+        bool draw;
+    } cases[] = {
+        {"nn6/8/8/3k4/8/8/8/1B2K3 w - -", true},    // bishop against two knights
+        {"nn6/8/8/3k4/8/8/8/4K3 w - -", true},      // two knights
+        {"8/8/8/3k4/8/8/8/1BN1K3 w - -", false},    // bishop and knight mate
+        {"8/8/8/3k4/8/8/8/1B1BK3 w - -", false},    // two bishops
+        {"8/8/8/3k4/8/8/7p/4K3 w - -", false},      // a pawn
+        {"n7/8/8/3k1n2/8/8/8/NNN1K3 w - -", false},  // seven men: not tested
+    };
+    for (const auto& c : cases) {
+        load(c.fen);
+        prepare_root();
+        path_move("e1e2", 0);
+        EXPECT_EQ(is_draw_after_move(0, 2), c.draw) << c.fen;
+        unmake_move(search_stack[0].current, 0);
+    }
+}
+
+TEST_F(SearchTest, MateAndStalemateNodes) {
+    // White mates with Ra8 from the node at ply 1: 30999 - 1, stored as exact.
+    load("6k1/5ppp/8/8/8/8/8/R5K1 w - -");
+    enter_ply1();
+    EXPECT_EQ(search(-INFINITE_SCORE, INFINITE_SCORE, 1, 24, 1), 30998);
+    TTHit hit;
+    ASSERT_TRUE(tt_probe(1, &hit));
+    EXPECT_EQ(hit.bound, BOUND_EXACT);
+    EXPECT_EQ(hit.score, 30998);
+    EXPECT_EQ(hit.move, legal_move("a1a8", 1));
+    EXPECT_EQ(pv_length[1], 2);
+    EXPECT_EQ(pv[1][1], legal_move("a1a8", 1));
+    // Stalemate scores 0.
+    load("7k/8/4Q1K1/8/8/8/8/8 w - -");
+    prepare_root();
+    path_move("e6f7", 0);
+    search_stack[1].in_check = 0;
+    search_stack[1].ext_flags = 0;
+    EXPECT_EQ(search(-INFINITE_SCORE, INFINITE_SCORE, 1, 24, 1), 0);
+    unmake_move(search_stack[0].current, 0);
+}
+
+TEST_F(SearchTest, PlyLimitStopsTheWholeSearch) {
+    load(START_FEN);
+    enter_ply1();
+    EXPECT_EQ(search(-100, 100, MAX_PLY, 24, 1), 0);
+    EXPECT_EQ(time_up, 1);
+    time_up = 0;
+    EXPECT_EQ(quiesce(-100, 100, MAX_PLY, 0), 0);
+    EXPECT_EQ(time_up, 1);
+    time_up = 0;
+    EXPECT_EQ(quiesce_plain(-100, 100, MAX_PLY), 0);
+    EXPECT_EQ(time_up, 1);
+    time_up = 0;
+}
+
+TEST_F(SearchTest, NodeWithEveryMovePrunedReturnsAlpha) {
+    // White is far behind alpha with two pieces a side and no check to give.
+    load("r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w - -");
+    enter_ply1();
+    int alpha = 2000;
+    EXPECT_EQ(search(alpha, alpha + 1, 1, 12, 1), alpha);
+    EXPECT_EQ(nodes, 1u);  // no move was searched
+    TTHit hit;
+    ASSERT_TRUE(tt_probe(1, &hit));
+    EXPECT_EQ(hit.bound, BOUND_UPPER);
+    EXPECT_EQ(hit.score, alpha);
+}

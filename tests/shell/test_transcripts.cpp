@@ -1,0 +1,384 @@
+// Whole sessions of the real binary: standard output, the log and the exit status are
+// compared byte for byte, in xboard mode and at the console in all three languages.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "shell/messages.h"
+#include "transcript.h"
+
+namespace {
+
+using Session = transcript::Run;
+
+const std::string BANNER =
+    "Quirn v1.9 QX   a chess engine for xboard and the console\n"
+    "Spanish and German texts by the Quirn team\n";
+const std::string MENU =
+    "\n       1. English\n       2. Espa\xc3\xb1ol\n       3. Deutsch\n\n      >";
+
+std::string prologue(int mb = 16) {
+    return BANNER + "mem ok.  " + std::to_string(mb) + " mb hash.\n" + MENU;
+}
+
+const std::string HELLO =
+    "feature done=0\n"
+    "feature ping=1 setboard=1 time=1 variants=normal\n"
+    "feature sigint=0 sigterm=0 colors=0\n"
+    "feature analyze=0\n"
+    "feature myname=\"Quirn v1.9 QX\"\n"
+    "feature done=1\n";
+
+const std::string LOG_HEADER = "**** quirn.log  MM/DD/YY ****\n";
+
+std::string exit_line(int status) { return "\n[exit] status=" + std::to_string(status) + "\n\n"; }
+
+enum Language { ENGLISH = 1, SPANISH = 2, GERMAN = 3 };
+
+// The piece letters of the console, by piece type.
+const char* letters(Language l) {
+    return l == ENGLISH ? " PKN BRQ" : l == SPANISH ? " PRC ATD" : " BKS LTD";
+}
+
+// The board as drawn without colour: White's men upper case, Black's lower case, the
+// engine's side at the top. ranks is the placement part of a FEN text.
+std::string board(Language l, const std::string& ranks = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
+                  bool engine_white = false) {
+    char squares[64] = {};
+    int rank = 7, file = 0;
+    for (char c : ranks) {
+        if (c == '/') {
+            --rank;
+            file = 0;
+        } else if (c >= '1' && c <= '8') {
+            file += c - '0';
+        } else {
+            const std::string english = "PKN BRQ";
+            int type = int(english.find(char(std::toupper(c)))) + 1;
+            char letter = letters(l)[type];
+            squares[rank * 8 + file++] = std::islower(c) ? char(std::tolower(letter)) : letter;
+        }
+    }
+    const std::string border = "  +---+---+---+---+---+---+---+---+\n";
+    std::string text = "\n" + border;
+    for (int row = 0; row < 8; ++row) {
+        int r = engine_white ? row : 7 - row;
+        text += std::to_string(r + 1) + " |";
+        for (int column = 0; column < 8; ++column) {
+            int f = engine_white ? 7 - column : column;
+            char man = squares[r * 8 + f];
+            text += man ? std::string(" ") + man + " |" : std::string("   |");
+        }
+        text += "\n" + border;
+    }
+    text += engine_white ? "    h   g   f   e   d   c   b   a\n" : "    a   b   c   d   e   f   g   h\n";
+    return text;
+}
+
+std::string text_of(Language l, const char* (*which)()) {
+    set_language(l);
+    std::string text = to_utf8(which());
+    set_language(ENGLISH);
+    return text;
+}
+// A console line as print_line frames it: a line feed, then the text.
+std::string framed(const std::string& text) {
+    std::string line(1, '\n');
+    line += text;
+    return line;
+}
+std::string help(Language l) { return framed(text_of(l, help_text)); }
+std::string press_enter(Language l) { return framed(text_of(l, press_enter_text)); }
+std::string msg(Language l, int index) {
+    set_language(l);
+    std::string text = framed(to_utf8(message(index)));
+    set_language(ENGLISH);
+    return text;
+}
+
+// A console session up to its first move prompt.
+std::string console_start(Language l) { return help(l) + press_enter(l) + board(l) + "\n1 "; }
+
+struct Case {
+    const char* name;
+    const char* ini;        // null: no configuration file
+    std::string input;
+    std::string out;        // standard output after the banner and the language menu
+    int status;
+    const char* log;        // null: no log expected
+    int mb = 16;
+};
+
+std::string long_line(char c, int n) { return std::string(std::size_t(n), c); }
+
+const Case CASES[] = {
+    {"xboard_commands",
+     nullptr,
+     "xboard\nprotover 2\nping 7\nping\nPING  8 9 \nhard\neasy\nrandom\nwhite\nblack\n"
+     "computer\naccepted\nanalyze\nexit\n?\nvar\nnovar\nunmove\nforce\npost\nnopost\n"
+     "style c\nst 5\nsd 3\nsec 2\nlevel 40 5 0\ntime 100\notim 100\nnew\nresult\n"
+     "foo bar\n\n   \nquit now\n",
+     HELLO + "pong 7\npong \npong 8 9 \nError (unknown command): foo bar\n"
+             "Error (unknown command): \nError (unknown command): \n",
+     0, nullptr},
+    {"xboard_old_protocol_gets_no_features", nullptr, "xboard\nprotover 1\nping 1\nend\n",
+     "pong 1\n", 0, nullptr},
+    {"xboard_second_line_is_only_the_greeting", nullptr, "xboard\nping 1\nping 2\nquit\n",
+     "pong 2\n", 0, nullptr},
+    {"xboard_end_of_input", nullptr, "xboard\nprotover 2\nping 1\n", HELLO + "pong 1\n", 2,
+     nullptr},
+    {"xboard_setboard_errors_leave_the_initial_position",
+     nullptr,
+     "xboard\nprotover 2\nsetboard\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\n"
+     "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1\n"
+     "setboard 4k3/8/8/8/8/8/8/4K2X w - - 0 1\ne2e4\ne7e5\n"
+     "setboard 4k3/8/8/8/8/8/8/4K3 w\ne2e4\ne1e2\nquit\n",
+     HELLO + "Error (Incomplete FEN): setboard\n"
+             "Error (Each side must have exactly one king): setboard\n"
+             "Error (Bad active color): setboard\n"
+             "Error (Unrecognized piece): setboard\n"
+             "Illegal move: e2e4\n",
+     0, nullptr},
+    {"xboard_move_errors",
+     nullptr,
+     "xboard\nprotover 2\ne2e5\nKe2\nhello\nquit\n",
+     HELLO + "Illegal move: e2e5\nIllegal move: Ke2\nError (unknown command): hello\n", 0, nullptr},
+    {"xboard_in_german_reads_english_letters",
+     "lang deu\n",
+     "xboard\nprotover 2\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\n"
+     "setboard 8/4P3/8/8/8/8/k7/7K w - - 0 1\ne7e8q\na2b2\ne8e2\ne8e2\nquit\n",
+     HELLO + "Error (Nur ein K\xc3\xb6nig auf jeder Seite): setboard\nIllegal move: e8e2\n", 0,
+     nullptr},
+    {"xboard_log",
+     "log 1\n",
+     "xboard\nprotover 2\nping 1\ntime 6000\nfoo\nquit\n",
+     HELLO + "pong 1\nError (unknown command): foo\n",
+     0,
+     "[input]xboard\n[input]protover 2\nfeature done=0\n"
+     "feature ping=1 setboard=1 time=1 variants=normal\nfeature sigint=0 sigterm=0 colors=0\n"
+     "feature analyze=0\nfeature myname=\"Quirn v1.9 QX\"\nfeature done=1\n"
+     "[input]ping 1\npong 1\n[input]time 6000\n[time] gui=6000  est=0\n[input]foo\n"
+     "Error (unknown command): foo\n[input]quit\n"},
+    {"xboard_outside_input_is_harmless",
+     nullptr,
+     "xboard\nprotover 2\nping " + long_line('x', 600) + "\n" + long_line('z', 102400) +
+         "\n\x01\x02\xff\xfe\nsd 123456789012345678901234567890\n"
+         "st -99999999999999999999\nsec 99999999999999999999\n"
+         "level 99999999999999999999 99999999999999999999 99999999999\n"
+         "time 99999999999999999999999\notim -99999999999999999\nstyle \xff\n"
+         "setboard " + long_line('8', 3000) + "\n%s%n%s%n\nping done\nquit\n",
+     [] {
+         // Lines are read in pieces of 513 characters and cut to 512.
+         std::string out = HELLO + "pong " + long_line('x', 507) + "\n" +
+                           "Error (unknown command): " + long_line('x', 92) + "\n";
+         for (int i = 0; i < 102400 / 513; ++i)
+             out += "Error (unknown command): " + long_line('z', 512) + "\n";
+         out += "Error (unknown command): " + long_line('z', 102400 % 513) + "\n";
+         out += "Error (unknown command): \x01\x02??\n";
+         out += "Error (Incomplete FEN): setboard\n";
+         for (int i = 0; i < (3000 - 504) / 513; ++i)
+             out += "Error (unknown command): " + long_line('8', 512) + "\n";
+         out += "Error (unknown command): " + long_line('8', (3000 - 504) % 513) + "\n";
+         out += "Illegal move: %s%n%s%n\npong done\n";  // "nn" reads as knight takes knight
+         return out;
+     }(),
+     0, nullptr},
+    {"console_english",
+     nullptr,
+     "1\n\nhelp\n\ntake\nxyz\ne5\nEND\n",
+     console_start(ENGLISH) + help(ENGLISH) + press_enter(ENGLISH) + board(ENGLISH) + "\n1 " +
+         msg(ENGLISH, 16) + "\n1 " + msg(ENGLISH, 10) + "\n1 " + msg(ENGLISH, 12) + "\n1 ",
+     0, nullptr},
+    {"console_spanish_from_the_menu_over_the_configuration",
+     "lang deu\n",
+     "2\n\ntake\nxyz\nquit\n",
+     console_start(SPANISH) + msg(SPANISH, 16) + "\n1 " + msg(SPANISH, 10) + "\n1 ", 0, nullptr},
+    {"console_german_from_the_configuration",
+     "LANG DEUTSCH\n",
+     "XBOARD\n\nzz\nquit\n",
+     console_start(GERMAN) + msg(GERMAN, 10) + "\n1 ", 0, nullptr},
+    {"console_force_and_take",
+     nullptr,
+     "1\n\nforce\ne4\ne5\ntake\ntake\nquit\n",
+     console_start(ENGLISH) + "\n1 " +
+         board(ENGLISH, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR") + "\n1 . . . " +
+         board(ENGLISH, "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR") + "\n2 " +
+         board(ENGLISH) + "\n1 " + msg(ENGLISH, 16) + "\n1 ",
+     0, nullptr},
+    {"console_setboard_error_waits_for_enter",
+     nullptr,
+     "3\n\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\n\nquit\n",
+     console_start(GERMAN) + "\nError (Nur ein K\xc3\xb6nig auf jeder Seite): setboard" +
+         press_enter(GERMAN) + board(GERMAN) + "\n1 ",
+     0, nullptr},
+    {"xboard_force_mode_mate_is_announced_by_go",
+     nullptr,
+     "xboard\nprotover 2\nf2f3\ne7e5\ng2g4\nd8h4\ngo\nforce\ne2e4\ne2e4\nquit\n",
+     HELLO + "0-1 {Checkmate}\nIllegal move: e2e4\n", 0, nullptr},
+    {"xboard_force_mode_stalemate_is_announced_by_go",
+     nullptr,
+     "xboard\nprotover 2\nsetboard k7/8/8/2Q5/8/8/8/7K w - - 0 1\nc5b6\ngo\nquit\n",
+     HELLO + "1/2-1/2 {Stalemate}\n", 0, nullptr},
+    {"xboard_engine_mates",
+     nullptr,
+     "xboard\nprotover 2\nsetboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\nsd 2\ngo\nping 1\n"
+     "force\na1a8\nquit\n",
+     HELLO + "move a1a8\n1-0 {Checkmate}\npong 1\nIllegal move: a1a8\n", 0, nullptr},
+    {"console_engine_mates_in_german",
+     nullptr,
+     "3\n\nsetboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\nsd 2\ngo\n\nquit\n",
+     console_start(GERMAN) + board(GERMAN, "6k1/5ppp/8/8/8/8/8/R5K1") + "\n1 \n1 " +
+         "\nDenke ... 0 sek\n1 Ta8#" + board(GERMAN, "R5k1/5ppp/8/8/8/8/8/6K1", true) +
+         "\nPartie zu Ende\n1-0 {Matt}" + press_enter(GERMAN) + board(GERMAN) + "\n1 ",
+     0, nullptr},
+    {"xboard_engine_resigns_a_lost_game",
+     nullptr,
+     "xboard\nprotover 2\nsetboard k7/8/8/8/8/8/qq6/7K w - - 0 1\nsd 3\ngo\nforce\ne2e4\nquit\n",
+     HELLO + "move h1g1\n0-1 {White resigns}\n", 0, nullptr},
+    {"console_engine_resigns_in_spanish",
+     nullptr,
+     "2\n\nsetboard k7/8/8/8/8/8/qq6/7K w - - 0 1\nsd 3\ngo\n\nquit\n",
+     console_start(SPANISH) + board(SPANISH, "k7/8/8/8/8/8/qq6/7K") + "\n1 \n1 " +
+         "\nPensando ... 0 seg\n1 Rg1" + board(SPANISH, "k7/8/8/8/8/8/qq6/6K1", true) +
+         "\nSe acab\xc3\xb3\n0-1 {Los blancos se rinden}" + press_enter(SPANISH) +
+         board(SPANISH) + "\n1 ",
+     0, nullptr},
+    {"xboard_help_consumes_the_next_line",
+     nullptr,
+     "xboard\nprotover 2\nhelp\nping 1\nping 2\nquit\n",
+     HELLO + text_of(ENGLISH, help_text) + "\n" + text_of(ENGLISH, press_enter_text) + "\n" +
+         "pong 2\n",
+     0, nullptr},
+    {"end_of_input_at_the_menu", "log 1\n", "", "", 2, ""},
+    {"end_of_input_at_the_help_prompt", nullptr, "1\n", help(ENGLISH) + press_enter(ENGLISH), 2,
+     nullptr},
+    {"no_transposition_table", "hash 0\n", "xboard\nprotover 2\nquit\n", HELLO, 0, nullptr, 0},
+    {"ignored_configuration_lines", "; hash 0\n  ;hash 0\nhash -1\nfut1 1\nlog 3\n",
+     "xboard\nprotover 2\nquit\n", HELLO, 0, nullptr, 16},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class Transcript : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Transcript, OutputLogAndStatus) {
+    const Case& c = GetParam();
+    Session run = transcript::run(c.input, c.ini);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, prologue(c.mb) + c.out);
+    if (c.log) {
+        ASSERT_TRUE(run.has_log);
+        EXPECT_EQ(run.log, LOG_HEADER + c.log + exit_line(c.status));
+    } else {
+        EXPECT_FALSE(run.has_log);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Transcript, ::testing::ValuesIn(CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The log holds everything print_line shows, framed the same way, and every input line,
+// but not the board, the banner or the menu.
+TEST(TranscriptLog, ConsoleLogOmitsTheBoard) {
+    Session run = transcript::run("1\n\nnew\nquit\n", "log 1\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.log, LOG_HEADER + "[input]1\n" + help(ENGLISH) + press_enter(ENGLISH) +
+                           "[input]\n\n1 [input]new\n\n1 [input]quit\n" + exit_line(0));
+}
+
+TEST(TranscriptLog, SpanishTextsReachTheLogAsOnTheConsole) {
+    Session run = transcript::run("2\n\nxyz\nquit\n", "log 2\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\nInvalido - vuelve hacerlo: "), std::string::npos);
+    EXPECT_EQ(run.log, LOG_HEADER + "[input]2\n" + help(SPANISH) + press_enter(SPANISH) +
+                           "[input]\n\n1 [input]xyz\n" + msg(SPANISH, 10) + "\n1 [input]quit\n" +
+                           exit_line(0));
+    EXPECT_NE(run.log.find("notaci\xc3\xb3n"), std::string::npos);
+}
+
+// A mate in two found by the engine is announced after its first move.
+TEST(TranscriptEngine, MateAnnouncement) {
+    Session run = transcript::run("1\n\nsetboard 7k/8/8/8/8/8/R7/1R5K w - - 0 1\nsd 6\ngo\nquit\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(std::regex_search(
+        run.out, std::regex("\nThinking \\.\\.\\. [0-9]+ sec\n1 R[a-h1-8]?x?[a-h][1-8]\\+?\nMate in 1\n")))
+        << run.out;
+}
+
+// The benchmark reports on one line and then waits for a line, in protocol mode too.
+TEST(TranscriptEngine, BenchConsumesTheNextLine) {
+#if defined(QUIRN_SANITIZE)
+    GTEST_SKIP() << "the benchmark searches too long under the sanitizer";
+#endif
+    Session run = transcript::run("xboard\nprotover 2\nbench\nping 1\nping 2\nquit\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(std::regex_search(
+        run.out, std::regex("feature done=1\nbench \n\\*{6} n/s = [0-9]+/[0-9]+\\.[0-9]{2} = [0-9]+\n"
+                            "Press \"Enter\": \npong 2\n$")))
+        << run.out;
+}
+
+// The front end may keep standard input open after "quit": the reader thread must not
+// hold the process back.
+TEST(TranscriptExit, QuitWhileInputStaysOpen) {
+    char pattern[] = "/tmp/quirn_transcript_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    std::string command = "cd '" + dir + "' && (printf 'xboard\\nprotover 2\\nquit\\n'; sleep 2) | "
+                          "(timeout 1 '" QUIRN_BINARY "' > stdout; echo $? > status)";
+    std::system(command.c_str());
+    EXPECT_EQ(transcript::read_file(dir + "/status"), "0\n");
+    EXPECT_EQ(transcript::read_file(dir + "/stdout"), prologue() + HELLO);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// A log that cannot be opened leaves logging off without a word.
+TEST(TranscriptLog, UnopenableLogIsSilent) {
+    Session run = transcript::run("xboard\nprotover 2\nping 1\nquit\n", "log 1\n",
+                                  "mkdir quirn.log &&");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
+}
+
+// A hash size beyond the machine is cut to what can be had, and the report says so.
+TEST(TranscriptMemory, HugeHashIsCutToWhatFits) {
+#if defined(QUIRN_SANITIZE)
+    GTEST_SKIP() << "the address-space limit does not work with the sanitizer";
+#endif
+    Session run = transcript::run("xboard\nprotover 2\nping 1\nquit\n",
+                              "hash 99999999999999999999999\n", "ulimit -v 600000 &&");
+    EXPECT_EQ(run.status, 0);
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(run.out, found, std::regex("mem ok\\.  (\\d+) mb hash\\.\n")))
+        << run.out;
+    int mb = std::stoi(found[1]);
+    EXPECT_GE(mb, 2);
+    EXPECT_LE(mb, 512);
+    EXPECT_NE(run.out.find(HELLO + "pong 1\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// With little memory the engine runs with smaller tables or reports the failed
+// allocation with status 1; it never crashes.
+TEST(TranscriptMemory, TightAddressSpace) {
+#if defined(QUIRN_SANITIZE)
+    GTEST_SKIP() << "the address-space limit does not work with the sanitizer";
+#endif
+    for (int kb : {10000, 16000, 40000}) {
+        Session run = transcript::run("xboard\nprotover 2\nping 1\nquit\n", nullptr,
+                                      "ulimit -v " + std::to_string(kb) + " &&");
+        if (run.status == 127) continue;  // the program itself could not be loaded
+        if (run.status == 1) {
+            EXPECT_NE(run.out.find("\nERROR:  Memory allocation failed.\n"), std::string::npos);
+        } else {
+            EXPECT_EQ(run.status, 0) << kb << " KB";
+            EXPECT_NE(run.out.find(HELLO + "pong 1\n"), std::string::npos) << run.out;
+        }
+    }
+}
+
+}  // namespace
