@@ -639,7 +639,7 @@ const BookRecord book_table[924] = {
     {0xae303e09e455b6f8ULL, {100}, {0x0b34}},
     {0xaea7b5190313049bULL, {100}, {0x0af3}},
     {0xaf0905a2fab8a880ULL, {70, 18, 12}, {0x0184, 0x068a, 0x06cb}},
-    {0xafbef9b96d772652ULL, {70, 18, 12}, {0x0dbd, 0x0b34, 0x0ab9}},
+    {0xafbef9b96d772652ULL, {70, 18, 12}, {0x0dbd, 0x0ab9, 0x0bfd}},
     {0xb030b50b5d2ec939ULL, {90}, {0x068a}},
     {0xb07091f144d8753bULL, {90}, {0x048b}},
     {0xb080e28561124d59ULL, {70, 18, 12}, {0x0481, 0x0105, 0x0502}},
