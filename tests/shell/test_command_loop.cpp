@@ -1,12 +1,16 @@
 // The command loop in protocol mode, in-process: what each command changes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <regex>
 #include <string>
 
 #include <unistd.h>
 
 #include "board/position.h"
+#include "shell/book.h"
 #include "shell/command_loop.h"
 #include "shell/input_monitor.h"
 #include "shell/loop_state.h"
@@ -133,6 +137,47 @@ TEST(EngineTurn, ClockFollowsTheTurnsInClockModes) {
     run_loop(std::string(few_men) + "go\n");
     EXPECT_EQ(time_control.clock_state, CLOCK_IDLE);
     EXPECT_EQ(time_control.own_time, 0);
+}
+
+// The engine's first moves come from the book: "new" then "go" and a reply to 1. e4.
+TEST(EngineTurn, BookAnswersTheOpening) {
+    const std::regex book_reply("0 0 0 0 \\(Book\\)\nmove [a-h][1-8][a-h][1-8]\n");
+    for (int seed = 1; seed <= 5; ++seed) {
+        book_seed(unsigned(seed));
+        EXPECT_TRUE(std::regex_match(run_loop("new\ngo\n"), book_reply)) << "seed " << seed;
+        EXPECT_TRUE(std::regex_match(run_loop("new\ne2e4\n"), book_reply)) << "seed " << seed;
+        EXPECT_EQ(history_top, 2);
+    }
+}
+
+// The same coding of a move as the book's: from, then to, six bits each.
+BookMove book_coordinates(const char* c) {
+    return BookMove(sq(c) | sq(c + 2) << 6);
+}
+
+// A book move that is not legal here goes to the error file, and the engine searches.
+TEST(EngineTurn, IllegalBookMoveIsReportedAndSearched) {
+    char folder[] = "/tmp/quirn-book-turn-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(folder), 0);
+    book_forced_move = book_coordinates("e2e5");
+    std::string out = run_loop("new\nsd 2\ngo\n");
+    book_forced_move = 0;
+    std::string errors;
+    if (std::FILE* f = std::fopen("quirn.err", "r")) {
+        char text[256];
+        while (std::fgets(text, sizeof text, f)) errors += text;
+        std::fclose(f);
+    }
+    ASSERT_EQ(chdir(previous), 0);
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+    EXPECT_TRUE(std::regex_match(errors, std::regex("bad book move = e2e5 pos = 0x[0-9a-f]{16}\n")))
+        << errors;
+    EXPECT_EQ(out.find("(Book)"), std::string::npos) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex("(^|\n)move [a-h][1-8][a-h][1-8]\n$"))) << out;
+    EXPECT_EQ(history_top, 1);
 }
 
 }  // namespace
