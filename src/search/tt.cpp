@@ -30,13 +30,6 @@ u64 pack(int bound, int mate_threat, int score, int depth, Move move) {
            u64(move & 0x0fffffff) << 32;
 }
 
-// Half the machine's memory: a hash setting beyond what the machine holds must not
-// exhaust it.
-u64 memory_limit_mb() {
-    long pages = sysconf(_SC_PHYS_PAGES), page_size = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || page_size <= 0) return 1024;
-    return u64(pages) / 1048576 * u64(page_size) / 2;
-}
 
 // The table is aligned to 2 MB and offered to the kernel for huge pages: probes land
 // anywhere in it, and with small pages nearly every probe also misses the TLB.
@@ -52,6 +45,13 @@ TTEntry* alloc_entries(u64 count) {
 }
 
 }  // namespace
+
+u64 memory_limit_mb(long pages, long page_size) {
+    if (pages <= 0 || page_size <= 0) return 1024;
+    return u64(pages) * u64(page_size) / 1048576 / 2;
+}
+
+u64 memory_limit_mb() { return memory_limit_mb(sysconf(_SC_PHYS_PAGES), sysconf(_SC_PAGE_SIZE)); }
 
 int tt_alloc() {
     tt_free();  // a second call replaces the tables instead of leaking them

@@ -34,6 +34,10 @@ struct TTHit {
 // 0 on success, 1 if the pawn table cannot be allocated. Rewrites hash with the size
 // obtained in MB (0 without a table).
 int tt_alloc();
+// Half the machine's memory in MB (of a page count and size; 1024 if unknown): a hash
+// setting beyond what the machine holds must not exhaust it.
+u64 memory_limit_mb(long pages, long page_size);
+u64 memory_limit_mb();
 void tt_free();
 void tt_clear();
 // Looks up hash_key; on a hit fills *hit and refreshes the entry.
