@@ -3,25 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "board/attacks.h"
 #include "board/position.h"
-#include "search/tt.h"
 #include "shell/fen.h"
 #include "shell/loop_state.h"
-
-inline void init_eval_test_tables() {
-    static bool done = false;
-    if (done) return;
-    init_attack_tables();
-    init_keys();
-    ASSERT_EQ(tt_alloc(), 0);
-    done = true;
-}
+#include "support/engine_tables.h"
 
 class EvalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        init_eval_test_tables();
+        init_engine_tables();
         computer_side = BLACK;
         style = 64;
     }
