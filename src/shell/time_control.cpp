@@ -124,28 +124,32 @@ void set_level(const char* text) {
     tc.own_time = tc.opp_time = std::int32_t(base * 1000);
 }
 
-void set_own_time(const char* text) {
-    TimeControl& tc = time_control;
+namespace {
+
+// A clock reading from the front end (centiseconds) replaces our estimate of that clock,
+// which the log shows beside it; a running clock restarts from now.
+void set_clock(const char* text, std::int32_t& time, std::uint32_t& start, bool running,
+               const char* tag) {
     const i64 number = centiseconds(text);
     const std::uint32_t now = time_tick();
-    i64 estimate = tc.own_time;
-    if (tc.clock_state == CLOCK_OWN) estimate -= since(now, tc.own_start);
+    i64 estimate = time;
+    if (running) estimate -= since(now, start);
     if (log_stream != nullptr)
-        log_line(log_stream, "[time] gui=%d  est=%d", saturate(number), saturate(estimate / 10));
-    tc.own_time = saturate(number * 10);
-    tc.own_start = now;
+        log_line(log_stream, "[%s] gui=%d  est=%d", tag, saturate(number), saturate(estimate / 10));
+    time = saturate(number * 10);
+    start = now;
+}
+
+}  // namespace
+
+void set_own_time(const char* text) {
+    TimeControl& tc = time_control;
+    set_clock(text, tc.own_time, tc.own_start, tc.clock_state == CLOCK_OWN, "time");
 }
 
 void set_opp_time(const char* text) {
     TimeControl& tc = time_control;
-    const i64 number = centiseconds(text);
-    const std::uint32_t now = time_tick();
-    i64 estimate = tc.opp_time;
-    if (tc.clock_state == CLOCK_OPP) estimate -= since(now, tc.opp_start);
-    if (log_stream != nullptr)
-        log_line(log_stream, "[otim] gui=%d  est=%d", saturate(number), saturate(estimate / 10));
-    tc.opp_time = saturate(number * 10);
-    tc.opp_start = now;
+    set_clock(text, tc.opp_time, tc.opp_start, tc.clock_state == CLOCK_OPP, "otim");
 }
 
 void reset_clock() { time_control.clock_state = CLOCK_IDLE; }
