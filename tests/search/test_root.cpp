@@ -88,9 +88,11 @@ TEST_F(SearchTest, StopsAfterThreeIterationsThatMate) {
     search_to_depth(30);
     std::string out = testing::internal::GetCapturedStdout();
     int first = 0;
-    for (int i = 2; i < 30 && !first; ++i)
-        if (out.find("\n" + std::string(i < 10 ? " " : "") + std::to_string(i) + "     M2") != std::string::npos)
-            first = i;
+    for (int i = 2; i < 30 && !first; ++i) {
+        char line_start[16];
+        std::snprintf(line_start, sizeof line_start, "\n%2d     M2", i);
+        if (out.find(line_start) != std::string::npos) first = i;
+    }
     ASSERT_GT(first, 0) << out;
     EXPECT_EQ(iteration, first + 2);
     EXPECT_EQ(best_score, 30997);
