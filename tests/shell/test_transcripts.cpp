@@ -306,19 +306,29 @@ TEST(TranscriptEngine, MateAnnouncement) {
         << run.out;
 }
 
-// "st 1" answers within the second by the engine's own clock (the log's centiseconds).
-TEST(TranscriptEngine, FixedTimePerMoveAnswersWithinIt) {
-    Session run = transcript::run(
-        "xboard\nprotover 2\n"
-        "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n"
-        "st 1\ngo\nquit\n",
-        "log 1\n");
-    EXPECT_EQ(run.status, 0);
-    std::smatch think;
-    ASSERT_TRUE(std::regex_search(run.log, think, std::regex("\n\\[think\\] et=(\\d+) ")))
-        << run.log;
-    EXPECT_LE(std::stoi(think[1]), 100) << run.log;
-    EXPECT_TRUE(std::regex_search(run.out, std::regex("\nmove [a-h][1-8][a-h][1-8]\n$"))) << run.out;
+// The move comes within the hard limit that the [clock] line announces, with the
+// default settings and with "st 1" (which also answers within its second); the log
+// counts centiseconds by the engine's own clock.
+TEST(TranscriptEngine, MovesComeWithinTheHardLimit) {
+    for (const char* setting : {"", "st 1\n"}) {
+        Session run = transcript::run(
+            std::string("xboard\nprotover 2\n"
+                        "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n") +
+                setting + "go\nquit\n",
+            "log 1\n");
+        EXPECT_EQ(run.status, 0);
+        std::smatch clock, think;
+        ASSERT_TRUE(std::regex_search(run.log, clock, std::regex("\n\\[clock\\] .* abort=(\\d+)\n")))
+            << run.log;
+        ASSERT_TRUE(std::regex_search(run.log, think, std::regex("\n\\[think\\] et=(\\d+) ")))
+            << run.log;
+        EXPECT_LE(std::stoi(think[1]), std::stoi(clock[1]) + 1) << run.log;
+        if (*setting) {
+            EXPECT_LE(std::stoi(think[1]), 100) << run.log;
+        }
+        EXPECT_TRUE(std::regex_search(run.out, std::regex("\nmove [a-h][1-8][a-h][1-8]\n$")))
+            << run.out;
+    }
 }
 
 // The benchmark reports on one line and then waits for a line, in protocol mode too.
