@@ -253,9 +253,18 @@ void allocate_time() {
     if (tc.mode == TM_INCREMENTAL || tc.mode == TM_MOVES_PER_CONTROL) {
         // The floors must not outlast the clock: keep a reserve for the answer to travel
         // to the front end, and never plan beyond what is left.
+        // On a nearly empty clock the reserve would leave nothing: a quarter of it then.
         const i64 clock = std::max<i64>(tc.own_time, 0);
-        const i64 cap = std::max<i64>(clock - 30 - clock / 20, 5);
-        hard = std::min(hard, cap);
+        hard = std::min(hard, std::max(clock - 30 - clock / 20, clock / 4));
+        if (tc.mode == TM_INCREMENTAL && tc.increment == 0) {
+            // Sudden death: nothing comes back after a move, so a move aims at a thirtieth
+            // of the clock and takes a sixth at most. The clock then shrinks by a fraction
+            // per move instead of draining at the floors' fixed rate, and lasts through
+            // long endgames.
+            hard = std::min(hard, clock / 6);
+            soft = std::min(soft, clock / 30);
+        }
+        hard = std::max<i64>(hard, 1);
         soft = std::min(soft, hard);
     }
     tc.soft_limit = saturate(soft);

@@ -207,7 +207,7 @@ TEST_F(TimeControlTest, HugeNumbersSaturate) {
     set_own_time("-999999999999999999999999999999");
     EXPECT_EQ(time_control.own_time, INT_MIN);
     allocate_time();  // a negative remainder counts as none: answer at once
-    EXPECT_EQ(time_control.hard_limit, 5);
+    EXPECT_EQ(time_control.hard_limit, 1);
 
     set_seconds(INT_MAX);
     allocate_time();
@@ -333,16 +333,20 @@ TEST_F(TimeControlTest, LimitsNeverOutlastTheClock) {
         int soft, hard;
     } cases[] = {
         {"0 0:10 0", "1000", 166, 498},  // 10 s game: a sixtieth of the base per move
-        {"0 0:10 0", "30", 150, 255},    // 0.3 s left: 300 - 30 - 15
-        {"0 0:10 0", "5", 18, 18},       // 50 ms left: 50 - 30 - 2, answer at once
+        {"0 0:10 0", "30", 10, 50},      // 0.3 s left, sudden death: a thirtieth, a sixth
+        {"0 0:10 0", "5", 1, 8},         // 50 ms left
+        {"0 0:10 0", "0", 0, 1},         // an empty clock: answer at once
+        {"0 0:30 0", "300", 100, 500},   // 3 s left
         {"0 1 1", "40", 300, 300},       // 0.4 s left: the increment does not count yet
-        {"40 1 0", "20", 150, 160},      // 40 moves a minute, 0.2 s left
+        {"0 1 1", "2", 5, 5},            // 20 ms left: a quarter of the clock
+        {"40 1 0", "20", 150, 160},      // 40 moves a minute, 0.2 s left: 200 - 30 - 10
+        {"40 1 0", "3", 7, 7},           // 30 ms left: a quarter
         {"0 0:30 0", "3000", 500, 1500}, // 30 s game
     };
     for (const Case& c : cases) {
         set_level(c.level);
         set_own_time(c.time);
         expect_limits(c.soft, c.hard);
-        EXPECT_LE(time_control.hard_limit, std::max(time_control.own_time, 5)) << c.level;
+        EXPECT_LE(time_control.hard_limit, std::max(time_control.own_time, 1)) << c.level;
     }
 }

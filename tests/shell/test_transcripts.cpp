@@ -310,6 +310,12 @@ TEST(TranscriptEngine, MateAnnouncement) {
 // default settings and with "st 1" (which also answers within its second); the log
 // counts centiseconds by the engine's own clock.
 TEST(TranscriptEngine, MovesComeWithinTheHardLimit) {
+    // The clock is read between nodes: a few milliseconds, more under the sanitizer.
+#if defined(QUIRN_SANITIZE)
+    constexpr int OVERSHOOT_CS = 5;
+#else
+    constexpr int OVERSHOOT_CS = 2;
+#endif
     for (const char* setting : {"", "st 1\n"}) {
         Session run = transcript::run(
             std::string("xboard\nprotover 2\n"
@@ -322,7 +328,7 @@ TEST(TranscriptEngine, MovesComeWithinTheHardLimit) {
             << run.log;
         ASSERT_TRUE(std::regex_search(run.log, think, std::regex("\n\\[think\\] et=(\\d+) ")))
             << run.log;
-        EXPECT_LE(std::stoi(think[1]), std::stoi(clock[1]) + 1) << run.log;
+        EXPECT_LE(std::stoi(think[1]), std::stoi(clock[1]) + OVERSHOOT_CS) << run.log;
         if (*setting) {
             EXPECT_LE(std::stoi(think[1]), 100) << run.log;
         }
