@@ -2,13 +2,17 @@
 # `make test` builds a release and a sanitizer build and runs every test in both.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build build-asan clean
+.PHONY: run test deps build build-asan clean
 
-build:
+# Installs the compiler, CMake, Ninja or GoogleTest where the machine lacks them.
+deps:
+	tools/setup/install-deps
+
+build: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/release -j $(JOBS)
 
-build-asan:
+build-asan: deps
 	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIRN_SANITIZE=ON
 	cmake --build build/asan -j $(JOBS)
 
