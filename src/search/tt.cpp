@@ -30,7 +30,6 @@ u64 pack(int bound, int mate_threat, int score, int depth, Move move) {
            u64(move & 0x0fffffff) << 32;
 }
 
-
 // The table is aligned to 2 MB and offered to the kernel for huge pages: probes land
 // anywhere in it, and with small pages nearly every probe also misses the TLB.
 constexpr std::size_t HUGE_PAGE = 2 * 1048576;
