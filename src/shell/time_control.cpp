@@ -257,12 +257,12 @@ void allocate_time() {
         const i64 clock = std::max<i64>(tc.own_time, 0);
         hard = std::min(hard, std::max(clock - 30 - clock / 20, clock / 4));
         if (tc.mode == TM_INCREMENTAL && tc.increment == 0) {
-            // Sudden death: nothing comes back after a move, so a move aims at a thirtieth
-            // of the clock and takes a sixth at most. The clock then shrinks by a fraction
-            // per move instead of draining at the floors' fixed rate, and lasts through
-            // long endgames.
-            hard = std::min(hard, clock / 6);
-            soft = std::min(soft, clock / 30);
+            // Sudden death: nothing comes back after a move, so a move aims at a fortieth
+            // of the clock and takes an eighth at most. The clock then shrinks by a
+            // fraction per move instead of draining at the floors' fixed rate, and lasts
+            // through long endgames.
+            hard = std::min(hard, clock / 8);
+            soft = std::min(soft, clock / 40);
         }
         hard = std::max<i64>(hard, 1);
         soft = std::min(soft, hard);

@@ -333,10 +333,10 @@ TEST_F(TimeControlTest, LimitsNeverOutlastTheClock) {
         int soft, hard;
     } cases[] = {
         {"0 0:10 0", "1000", 166, 498},  // 10 s game: a sixtieth of the base per move
-        {"0 0:10 0", "30", 10, 50},      // 0.3 s left, sudden death: a thirtieth, a sixth
-        {"0 0:10 0", "5", 1, 8},         // 50 ms left
+        {"0 0:10 0", "30", 7, 37},       // 0.3 s left, sudden death: a fortieth, an eighth
+        {"0 0:10 0", "5", 1, 6},         // 50 ms left
         {"0 0:10 0", "0", 0, 1},         // an empty clock: answer at once
-        {"0 0:30 0", "300", 100, 500},   // 3 s left
+        {"0 0:30 0", "300", 75, 375},    // 3 s left
         {"0 1 1", "40", 300, 300},       // 0.4 s left: the increment does not count yet
         {"0 1 1", "2", 5, 5},            // 20 ms left: a quarter of the clock
         {"40 1 0", "20", 150, 160},      // 40 moves a minute, 0.2 s left: 200 - 30 - 10
@@ -348,5 +348,19 @@ TEST_F(TimeControlTest, LimitsNeverOutlastTheClock) {
         set_own_time(c.time);
         expect_limits(c.soft, c.hard);
         EXPECT_LE(time_control.hard_limit, std::max(time_control.own_time, 1)) << c.level;
+    }
+}
+
+// A long game at the engine's pace: every move stops at the soft limit and loses 5 ms
+// more on the way to the front end. The clock must last 150 moves.
+TEST_F(TimeControlTest, ClockLastsALongGame) {
+    for (const char* level : {"0 0:30 0", "0 0:10 0", "0 1 0", "0 1 1", "0 2 12"}) {
+        set_level(level);
+        for (int move = 1; move <= 150; ++move) {
+            allocate_time();
+            time_control.own_time -= time_control.soft_limit + 5;
+            ASSERT_GT(time_control.own_time, 0) << level << ", move " << move;
+            time_control.own_time += time_control.increment * 1000;
+        }
     }
 }
