@@ -142,6 +142,10 @@ TEST_F(PawnStructure, TableComputesOnceAndReuses) {
     slot.key ^= 1;  // another configuration in the slot: recomputed and overwritten
     EXPECT_EQ(probe_pawn_table().score, first.score);
     EXPECT_EQ(slot.key, pawn_key);
+    // A new position from the set-up starts with an empty table.
+    load("4k3/8/8/8/3PP1P1/8/8/4K3 w - - 0 1");
+    EXPECT_EQ(slot.key, 0u);
+    EXPECT_EQ(slot.score, 0);
 
     // The cleared table's zero slot serves the pawnless configuration as it is.
     tt_clear();
