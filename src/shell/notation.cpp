@@ -328,16 +328,29 @@ const char* move_to_san(Move m, bool disambiguate) {
     return text;
 }
 
+namespace {
+
+// Writes "Null" for the null move and the castling texts; returns the end of the text,
+// or nullptr (nothing written) for any other move.
+char* null_or_castle_text(Move m, char* p) {
+    const int kind = move_kind(m);
+    const char* text = m == 0                       ? "Null"
+                       : kind == KIND_CASTLE_KING  ? "O-O"
+                       : kind == KIND_CASTLE_QUEEN ? "O-O-O"
+                                                   : nullptr;
+    if (!text) return nullptr;
+    std::strcpy(p, text);
+    return p + std::strlen(text);
+}
+
+}  // namespace
+
 const char* move_short(Move m) {
     static char text[8];
     char* p = text;
     const int kind = move_kind(m);
-    if (m == 0) {
-        std::strcpy(p, "Null");
-        p += 4;
-    } else if (kind == KIND_CASTLE_KING || kind == KIND_CASTLE_QUEEN) {
-        std::strcpy(p, kind == KIND_CASTLE_KING ? "O-O" : "O-O-O");
-        p += std::strlen(p);
+    if (char* end = null_or_castle_text(m, p)) {
+        p = end;
     } else if (kind == KIND_PROMOTION) {
         p = square_text(move_to(m), pawn_capture_prefix(m, p));
         *p++ = promotion_letter(m);
@@ -356,12 +369,8 @@ const char* move_long(Move m) {
     static char text[8];
     char* p = text;
     const int kind = move_kind(m);
-    if (m == 0) {
-        std::strcpy(p, "Null");
-        p += 4;
-    } else if (kind == KIND_CASTLE_KING || kind == KIND_CASTLE_QUEEN) {
-        std::strcpy(p, kind == KIND_CASTLE_KING ? "O-O" : "O-O-O");
-        p += std::strlen(p);
+    if (char* end = null_or_castle_text(m, p)) {
+        p = end;
     } else {
         if (type_of(move_piece(m)) != PAWN) *p++ = piece_letters[type_of(move_piece(m))];
         p = square_text(move_from(m), p);
