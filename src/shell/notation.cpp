@@ -334,7 +334,7 @@ namespace {
 // or nullptr (nothing written) for any other move.
 char* null_or_castle_text(Move m, char* p) {
     const int kind = move_kind(m);
-    const char* text = m == 0                       ? "Null"
+    const char* text = m == 0                      ? "Null"
                        : kind == KIND_CASTLE_KING  ? "O-O"
                        : kind == KIND_CASTLE_QUEEN ? "O-O-O"
                                                    : nullptr;
