@@ -2,7 +2,7 @@
 # `make test` builds a release and a sanitizer build and runs every test in both.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build build-asan clean
+.PHONY: run test deps build build-asan format format-check clean
 
 # Installs the compiler, CMake, Ninja or GoogleTest where the machine lacks them.
 deps:
@@ -22,6 +22,13 @@ run: build
 test: build build-asan
 	cd build/release && ctest --output-on-failure -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
+
+# Applies the committed .clang-format; format-check fails on any file that differs.
+format: deps
+	tools/format/check --fix
+
+format-check: deps
+	tools/format/check
 
 clean:
 	rm -rf build

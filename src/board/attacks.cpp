@@ -37,8 +37,8 @@ bool alloc_attack_tables() {
     file_attack_count = new (std::nothrow) int[64][128];
     rank_attack_count = new (std::nothrow) int[64][128];
     return direction && between && diag_a8h1_attacks && diag_a1h8_attacks && file_attacks &&
-           rank_attacks && diag_a8h1_attack_count && diag_a1h8_attack_count &&
-           file_attack_count && rank_attack_count;
+           rank_attacks && diag_a8h1_attack_count && diag_a1h8_attack_count && file_attack_count &&
+           rank_attack_count;
 }
 
 void free_attack_tables() {
@@ -97,13 +97,11 @@ int sign(int x) { return (x > 0) - (x < 0); }
 
 void fill_attack_tables() {
     // along a rank from file a to h
-    fill_line_table(rank_attacks, rank_attack_count, [](Square s, int k) {
-        return k < 8 ? square_at(k, rank_of(s)) : -1;
-    });
+    fill_line_table(rank_attacks, rank_attack_count,
+                    [](Square s, int k) { return k < 8 ? square_at(k, rank_of(s)) : -1; });
     // along a file from rank 8 down to rank 1
-    fill_line_table(file_attacks, file_attack_count, [](Square s, int k) {
-        return k < 8 ? square_at(file_of(s), 7 - k) : -1;
-    });
+    fill_line_table(file_attacks, file_attack_count,
+                    [](Square s, int k) { return k < 8 ? square_at(file_of(s), 7 - k) : -1; });
     // diagonal of constant file + rank, in increasing file order
     fill_line_table(diag_a8h1_attacks, diag_a8h1_attack_count, [](Square s, int k) {
         int d = file_of(s) + rank_of(s);

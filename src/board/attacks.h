@@ -82,8 +82,7 @@ constexpr u64 pawn_attack(Square s, int dr) {
 // --- constant tables ---------------------------------------------------------------------
 
 inline constexpr auto bit_mask = attack_detail::per_square([](Square s) { return 1ULL << s; });
-inline constexpr auto clear_mask =
-    attack_detail::per_square([](Square s) { return ~(1ULL << s); });
+inline constexpr auto clear_mask = attack_detail::per_square([](Square s) { return ~(1ULL << s); });
 inline constexpr auto bit_mask_file =
     attack_detail::per_square([](Square s) { return 1ULL << attack_detail::file_bit(s); });
 inline constexpr auto bit_mask_a8h1 =
@@ -115,14 +114,22 @@ inline constexpr auto w_pawn_attacks =
 inline constexpr auto b_pawn_attacks =
     attack_detail::per_square([](Square s) { return attack_detail::pawn_attack(s, -1); });
 
-inline constexpr auto ray_n = attack_detail::per_square([](Square s) { return attack_detail::ray(s, 0, 1); });
-inline constexpr auto ray_s = attack_detail::per_square([](Square s) { return attack_detail::ray(s, 0, -1); });
-inline constexpr auto ray_e = attack_detail::per_square([](Square s) { return attack_detail::ray(s, 1, 0); });
-inline constexpr auto ray_w = attack_detail::per_square([](Square s) { return attack_detail::ray(s, -1, 0); });
-inline constexpr auto ray_ne = attack_detail::per_square([](Square s) { return attack_detail::ray(s, 1, 1); });
-inline constexpr auto ray_nw = attack_detail::per_square([](Square s) { return attack_detail::ray(s, -1, 1); });
-inline constexpr auto ray_se = attack_detail::per_square([](Square s) { return attack_detail::ray(s, 1, -1); });
-inline constexpr auto ray_sw = attack_detail::per_square([](Square s) { return attack_detail::ray(s, -1, -1); });
+inline constexpr auto ray_n =
+    attack_detail::per_square([](Square s) { return attack_detail::ray(s, 0, 1); });
+inline constexpr auto ray_s =
+    attack_detail::per_square([](Square s) { return attack_detail::ray(s, 0, -1); });
+inline constexpr auto ray_e =
+    attack_detail::per_square([](Square s) { return attack_detail::ray(s, 1, 0); });
+inline constexpr auto ray_w =
+    attack_detail::per_square([](Square s) { return attack_detail::ray(s, -1, 0); });
+inline constexpr auto ray_ne =
+    attack_detail::per_square([](Square s) { return attack_detail::ray(s, 1, 1); });
+inline constexpr auto ray_nw =
+    attack_detail::per_square([](Square s) { return attack_detail::ray(s, -1, 1); });
+inline constexpr auto ray_se =
+    attack_detail::per_square([](Square s) { return attack_detail::ray(s, 1, -1); });
+inline constexpr auto ray_sw =
+    attack_detail::per_square([](Square s) { return attack_detail::ray(s, -1, -1); });
 
 inline constexpr auto queen_lines = attack_detail::per_square([](Square s) {
     return ray_n[s] | ray_s[s] | ray_e[s] | ray_w[s] | ray_ne[s] | ray_nw[s] | ray_se[s] |

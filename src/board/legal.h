@@ -29,9 +29,8 @@ inline bool in_check() {
 // All men of both colours that attack sq with the current occupancy.
 inline u64 attackers_of(Square sq) {
     return (w_pawn_attacks[sq] & b_pawn) | (b_pawn_attacks[sq] & w_pawn) |
-           (knight_attacks[sq] & (w_knight | b_knight)) |
-           (king_attacks[sq] & (w_king | b_king)) | (bishop_attacks_from(sq) & diag_sliders) |
-           (rook_attacks_from(sq) & orth_sliders);
+           (knight_attacks[sq] & (w_knight | b_knight)) | (king_attacks[sq] & (w_king | b_king)) |
+           (bishop_attacks_from(sq) & diag_sliders) | (rook_attacks_from(sq) & orth_sliders);
 }
 
 // A side can mate with a pawn, a rook or a queen, two bishops, or bishop and knight.

@@ -31,11 +31,16 @@ inline void shift_man(int man, Square from, Square to) {
 // Castling rights that survive a rook leaving or being captured on a square.
 constexpr int rights_kept_by_corner(Square s) {
     switch (s) {
-        case 0: return 15 & ~W_CASTLE_Q;   // a1
-        case 7: return 15 & ~W_CASTLE_K;   // h1
-        case 56: return 15 & ~B_CASTLE_Q;  // a8
-        case 63: return 15 & ~B_CASTLE_K;  // h8
-        default: return 15;
+        case 0:
+            return 15 & ~W_CASTLE_Q;  // a1
+        case 7:
+            return 15 & ~W_CASTLE_K;  // h1
+        case 56:
+            return 15 & ~B_CASTLE_Q;  // a8
+        case 63:
+            return 15 & ~B_CASTLE_K;  // h8
+        default:
+            return 15;
     }
 }
 

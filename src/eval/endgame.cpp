@@ -15,8 +15,8 @@ Square first_square(u64 set) { return std::countr_zero(set); }
 
 // Bishop and knight mate: the defending king is driven to a corner of the bishop's colour.
 int bishop_knight_mate(Square king, Square knight, Square bishop, Square lone_king) {
-    const int corner = is_dark_square(bishop) ? dark_corner_distance(lone_king)
-                                              : light_corner_distance(lone_king);
+    const int corner =
+        is_dark_square(bishop) ? dark_corner_distance(lone_king) : light_corner_distance(lone_king);
     return 400 + 3 * proximity(king, lone_king) + proximity(king, knight) -
            32 * edge_distance(lone_king) - 24 * corner;
 }
@@ -53,7 +53,8 @@ int pawn_ending(int strong) {
             }
             if (rank_of(kw) != rank_of(q) + 1) return win;
             // King in front of its pawn: only the opposition can hold.
-            const int dr = abs_int(rank_of(kw) - rank_of(kb)), df = abs_int(file_of(kw) - file_of(kb));
+            const int dr = abs_int(rank_of(kw) - rank_of(kb)),
+                      df = abs_int(file_of(kw) - file_of(kb));
             if (dr >= 2 && dr <= 3 && df <= 1 && ((dr | df) & 1) == (strong_to_move ? 0 : 1))
                 continue;
             return win;
@@ -61,7 +62,8 @@ int pawn_ending(int strong) {
         // Rook pawn: the king must shut the defender out of the corner.
         if (rank_of(kw) == rank_of(q)) continue;
         const Square corner = f == 0 ? 56 : 63;
-        if (file_of(kw) == (f == 0 ? 1 : 6) && king_distance(kw, corner) < king_distance(kb, corner))
+        if (file_of(kw) == (f == 0 ? 1 : 6) &&
+            king_distance(kw, corner) < king_distance(kb, corner))
             return win;
     }
     return 0;
@@ -72,8 +74,8 @@ int pawn_ending(int strong) {
 int material_signature() {
     return piece_count[W_PAWN] + 16 * piece_count[W_KNIGHT] + 256 * piece_count[W_BISHOP] +
            4096 * piece_count[W_ROOK] + 65536 * piece_count[W_QUEEN] + 4 * piece_count[B_PAWN] +
-           64 * piece_count[B_KNIGHT] + 1024 * piece_count[B_BISHOP] +
-           16384 * piece_count[B_ROOK] + 262144 * piece_count[B_QUEEN];
+           64 * piece_count[B_KNIGHT] + 1024 * piece_count[B_BISHOP] + 16384 * piece_count[B_ROOK] +
+           262144 * piece_count[B_QUEEN];
 }
 
 int pawn_ending_white() { return pawn_ending(WHITE); }
@@ -84,26 +86,36 @@ int endgame_knowledge() {
     switch (material_signature()) {
         case 1:
         case 2:
-        case 3: return pawn_ending_white();
+        case 3:
+            return pawn_ending_white();
         case 4:
         case 8:
-        case 12: return -pawn_ending_black();
+        case 12:
+            return -pawn_ending_black();
         case 4096:
         case 65536:
-        case 81920: return proximity(kw, kb);
+        case 81920:
+            return proximity(kw, kb);
         case 16384:
         case 262144:
-        case 266240: return -proximity(kw, kb);
-        case 272: return bishop_knight_mate(kw, first_square(w_knight), first_square(w_bishop), kb);
+        case 266240:
+            return -proximity(kw, kb);
+        case 272:
+            return bishop_knight_mate(kw, first_square(w_knight), first_square(w_bishop), kb);
         case 1088:
             return -bishop_knight_mate(kb, first_square(b_knight), first_square(b_bishop), kw);
-        case 512: return two_bishops_mate(kw, kb);
-        case 2048: return -two_bishops_mate(kb, kw);
-        case 21: return proximity(first_square(w_knight), first_square(b_pawn)) +
-                        proximity(kw, first_square(w_pawn));
-        case 69: return -(proximity(first_square(b_knight), first_square(w_pawn)) +
-                          proximity(kb, first_square(b_pawn)));
-        default: return 0;
+        case 512:
+            return two_bishops_mate(kw, kb);
+        case 2048:
+            return -two_bishops_mate(kb, kw);
+        case 21:
+            return proximity(first_square(w_knight), first_square(b_pawn)) +
+                   proximity(kw, first_square(w_pawn));
+        case 69:
+            return -(proximity(first_square(b_knight), first_square(w_pawn)) +
+                     proximity(kb, first_square(b_pawn)));
+        default:
+            return 0;
     }
 }
 

@@ -3,9 +3,9 @@
 // Spot checks of the tables against values worked out by hand.
 static_assert(danger_curve[4] == 8 && danger_curve[5] == 32 && danger_curve[11] == 176);
 static_assert(danger_curve[12] == 296 && danger_curve[31] == 296);
-static_assert(attacker_bonus[32] == 0);            // queen alone
-static_assert(attacker_bonus[1 + 4 + 32] == 2);    // pawn, piece, queen
-static_assert(attacker_bonus[2 + 64] == 1);        // two pawns and the king
+static_assert(attacker_bonus[32] == 0);          // queen alone
+static_assert(attacker_bonus[1 + 4 + 32] == 2);  // pawn, piece, queen
+static_assert(attacker_bonus[2 + 64] == 1);      // two pawns and the king
 static_assert(attacker_bonus[4 * 2 + 1 + 32] == 3);
 static_assert(pawn_rank7[8] == 1 && pawn_rank7[16] == 0 && pawn_rank7[48] == 1);
 static_assert(king_distance(0, 63) == 7 && edge_distance(27) == 3);

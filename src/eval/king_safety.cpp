@@ -24,14 +24,30 @@ u64 slider_behind(Square a, Square e) {
     const u64 occ = occupancy();
     u64 ray;
     switch (-d) {
-        case 8: ray = ray_n[a]; break;
-        case -8: ray = ray_s[a]; break;
-        case 1: ray = ray_e[a]; break;
-        case -1: ray = ray_w[a]; break;
-        case 9: ray = ray_ne[a]; break;
-        case 7: ray = ray_nw[a]; break;
-        case -7: ray = ray_se[a]; break;
-        default: ray = ray_sw[a]; break;
+        case 8:
+            ray = ray_n[a];
+            break;
+        case -8:
+            ray = ray_s[a];
+            break;
+        case 1:
+            ray = ray_e[a];
+            break;
+        case -1:
+            ray = ray_w[a];
+            break;
+        case 9:
+            ray = ray_ne[a];
+            break;
+        case 7:
+            ray = ray_nw[a];
+            break;
+        case -7:
+            ray = ray_se[a];
+            break;
+        default:
+            ray = ray_sw[a];
+            break;
     }
     const u64 men = ray & occ;
     if (!men) return 0;
@@ -46,8 +62,8 @@ namespace {
 
 inline constexpr auto diagonal_lines = attack_detail::per_square(
     [](Square s) { return ray_ne[s] | ray_nw[s] | ray_se[s] | ray_sw[s]; });
-inline constexpr auto straight_lines = attack_detail::per_square(
-    [](Square s) { return ray_n[s] | ray_s[s] | ray_e[s] | ray_w[s]; });
+inline constexpr auto straight_lines =
+    attack_detail::per_square([](Square s) { return ray_n[s] | ray_s[s] | ray_e[s] | ray_w[s]; });
 
 // The men of one colour that attack sq; the sliding look-ups only when a slider of
 // that colour stands on one of sq's lines.

@@ -94,12 +94,21 @@ int passed_pawn_term(const PawnEntry& e) {
 
     switch (e.outside_flags) {
         case 1:
-        case 4: l += outside_bonus(w_units) >> 1; break;
-        case 5: l += outside_bonus(w_units); break;
+        case 4:
+            l += outside_bonus(w_units) >> 1;
+            break;
+        case 5:
+            l += outside_bonus(w_units);
+            break;
         case 2:
-        case 8: l -= outside_bonus(b_units) >> 1; break;
-        case 10: l -= outside_bonus(b_units); break;
-        default: break;
+        case 8:
+            l -= outside_bonus(b_units) >> 1;
+            break;
+        case 10:
+            l -= outside_bonus(b_units);
+            break;
+        default:
+            break;
     }
 
     // Pawn race: the fastest pawn the enemy king cannot catch, when the enemy has no

@@ -127,8 +127,7 @@ int pawn_structure(int colour, PawnEntry& entry) {
                     invariant(pawn_rank7[n] == 0, "pawn_rank7[b2]==0", "eval2");
                     continue;
                 }
-                if (can_support(n, e, safe_path, attackers) &&
-                    !(o.passed_mask[n + o.push] & opp))
+                if (can_support(n, e, safe_path, attackers) && !(o.passed_mask[n + o.push] & opp))
                     entry.candidate_files |= u8(1 << f);
                 break;
             }
@@ -140,7 +139,8 @@ int pawn_structure(int colour, PawnEntry& entry) {
         if (pawn_rank7[front] && board[front] == (colour ^ BLACK) + PAWN && defenders) {
             const Square b = q - o.push;
             const int own_pawn = colour + PAWN;
-            if (f > 0 && board[b - 1] == own_pawn && (o.passed_mask[b - 1] & opp) == bit_mask[front])
+            if (f > 0 && board[b - 1] == own_pawn &&
+                (o.passed_mask[b - 1] & opp) == bit_mask[front])
                 s += 16;
             else if (f < 7 && board[b + 1] == own_pawn &&
                      (o.passed_mask[b + 1] & opp) == bit_mask[front])
@@ -161,7 +161,9 @@ int shelter_value(int colour, bool king_side) {
     const PawnSide& o = side_of(colour);
     // The three files from the centre outwards: f, g, h or c, b, a.
     const int files[3] = {king_side ? 5 : 2, king_side ? 6 : 1, king_side ? 7 : 0};
-    auto sq = [&](int f, int rel_rank) { return square_at(f, colour == WHITE ? rel_rank : 7 - rel_rank); };
+    auto sq = [&](int f, int rel_rank) {
+        return square_at(f, colour == WHITE ? rel_rank : 7 - rel_rank);
+    };
     auto has = [&](int f, int rel_rank) { return (own & bit_mask[sq(f, rel_rank)]) != 0; };
     auto enemy_ahead = [&](int f, int rel_rank) {
         return (o.front_span[sq(f, rel_rank)] & opp) != 0 ? 1 : 0;
@@ -201,8 +203,10 @@ PawnEntry compute_pawn_entry() {
     const u8 marked = e.passer_files | e.candidate_files;
     if (marked) {
         const u8 files = e.w_files | e.b_files;
-        const int lo = std::countr_zero(unsigned(files)), hi = 31 - std::countl_zero(unsigned(files));
-        if (std::countr_zero(unsigned(marked)) == lo) e.outside_flags |= (e.w_files >> lo) & 1 ? 1 : 2;
+        const int lo = std::countr_zero(unsigned(files)),
+                  hi = 31 - std::countl_zero(unsigned(files));
+        if (std::countr_zero(unsigned(marked)) == lo)
+            e.outside_flags |= (e.w_files >> lo) & 1 ? 1 : 2;
         if (31 - std::countl_zero(unsigned(marked)) == hi)
             e.outside_flags |= (e.w_files >> hi) & 1 ? 4 : 8;
     }

@@ -5,10 +5,10 @@
 #include "board/types.h"
 
 struct PawnEntry {
-    u64 key;             // pawn_key of the configuration
-    i16 score;           // pawn-structure score, White minus Black, weights applied
-    u8 w_files;          // bit f set when a white pawn stands on file f
-    u8 w_shelter;        // king side (files f-h) in bits 0-3, queen side (a-c) in bits 4-7
+    u64 key;       // pawn_key of the configuration
+    i16 score;     // pawn-structure score, White minus Black, weights applied
+    u8 w_files;    // bit f set when a white pawn stands on file f
+    u8 w_shelter;  // king side (files f-h) in bits 0-3, queen side (a-c) in bits 4-7
     u8 b_files;
     u8 b_shelter;
     u8 passer_files;     // files holding a passed pawn of either colour

@@ -17,6 +17,7 @@ constexpr std::array<int, 64> from_rows(const int (&rows)[8][8]) {
 
 }  // namespace piece_tables_detail
 
+// clang-format off
 // Pawns: the centre pawns leave home, advanced pawns gain.
 inline constexpr std::array<int, 64> pawn_pst = piece_tables_detail::from_rows({
     {  0,   0,   0,   0,   0,   0,   0,   0},
@@ -136,5 +137,6 @@ inline constexpr std::array<int, 64> king_eg_kingside = piece_tables_detail::fro
     {-28, -20, -12,  -4,   0,   0,   0,  -4},
     {-36, -28, -20, -12,  -8,  -8,  -8, -12},
 });
+// clang-format on
 
 constexpr int relative_square(int sq, int colour) { return colour ? sq ^ 56 : sq; }

@@ -125,10 +125,14 @@ bool is_hanging(Square q) {
     const u64 minors = pawns | piece_bb[enemy + KNIGHT] | piece_bb[enemy + BISHOP];
     switch (type_of(code)) {
         case KNIGHT:
-        case BISHOP: return (enemies & pawns) != 0;
-        case ROOK: return (enemies & minors) != 0;
-        case QUEEN: return (enemies & (minors | piece_bb[enemy + ROOK])) != 0;
-        default: return false;
+        case BISHOP:
+            return (enemies & pawns) != 0;
+        case ROOK:
+            return (enemies & minors) != 0;
+        case QUEEN:
+            return (enemies & (minors | piece_bb[enemy + ROOK])) != 0;
+        default:
+            return false;
     }
 }
 
@@ -196,7 +200,10 @@ bool king_between_rooks(int colour, int rights) {
 
 bool centre_pawn_blocked(int colour) {
     auto at = [&](Square s) { return board[relative_square(s, colour)]; };
-    auto blocker = [&](Square s) { int c = at(s); return c != ESQ && colour_of(c) == colour && type_of(c) != PAWN; };
+    auto blocker = [&](Square s) {
+        int c = at(s);
+        return c != ESQ && colour_of(c) == colour && type_of(c) != PAWN;
+    };
     const int pawn = colour + PAWN;
     return (blocker(19) && at(11) == pawn) || (blocker(20) && at(12) == pawn);
 }

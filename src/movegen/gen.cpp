@@ -32,11 +32,16 @@ inline MoveSlot* emit(MoveSlot* list, Move move) {
 // Destinations of every man of `men` other than the king, and the king's safe steps.
 inline u64 man_destinations(int man, Square from) {
     switch (type_of(man)) {
-        case KNIGHT: return knight_attacks[from];
-        case BISHOP: return bishop_attacks_from(from);
-        case ROOK: return rook_attacks_from(from);
-        case QUEEN: return queen_attacks_from(from);
-        default: return king_attacks[from];
+        case KNIGHT:
+            return knight_attacks[from];
+        case BISHOP:
+            return bishop_attacks_from(from);
+        case ROOK:
+            return rook_attacks_from(from);
+        case QUEEN:
+            return queen_attacks_from(from);
+        default:
+            return king_attacks[from];
     }
 }
 
@@ -209,8 +214,7 @@ MoveSlot* quiets(MoveSlot* list, int ply) {
         if ((rights & B_CASTLE_K) && !(occupied & (bit_mask[61] | bit_mask[62])) &&
             !is_attacked(61, enemy) && !is_attacked(62, enemy))
             list = emit(list, B_CASTLE_KING);
-        if ((rights & B_CASTLE_Q) &&
-            !(occupied & (bit_mask[57] | bit_mask[58] | bit_mask[59])) &&
+        if ((rights & B_CASTLE_Q) && !(occupied & (bit_mask[57] | bit_mask[58] | bit_mask[59])) &&
             !is_attacked(58, enemy) && !is_attacked(59, enemy))
             list = emit(list, B_CASTLE_QUEEN);
     }
@@ -282,15 +286,18 @@ u64 find_pins() {
         u64 line_attacks;
         u64 attackers;
         switch (direction[king][c]) {
-            case 1: case -1:
+            case 1:
+            case -1:
                 line_attacks = rank_attacks_from(c);
                 attackers = orth_sliders & enemy;
                 break;
-            case 8: case -8:
+            case 8:
+            case -8:
                 line_attacks = file_attacks_from(c);
                 attackers = orth_sliders & enemy;
                 break;
-            case 7: case -7:
+            case 7:
+            case -7:
                 line_attacks = a8h1_attacks_from(c);
                 attackers = diag_sliders & enemy;
                 break;

@@ -7,15 +7,24 @@
 
 u64 xray_behind(Square from, Square to) {
     switch (direction[from][to]) {
-        case 1: return rank_attacks_from(from) & ray_w[from] & orth_sliders;
-        case -1: return rank_attacks_from(from) & ray_e[from] & orth_sliders;
-        case 8: return file_attacks_from(from) & ray_s[from] & orth_sliders;
-        case -8: return file_attacks_from(from) & ray_n[from] & orth_sliders;
-        case 9: return a1h8_attacks_from(from) & ray_sw[from] & diag_sliders;
-        case -9: return a1h8_attacks_from(from) & ray_ne[from] & diag_sliders;
-        case 7: return a8h1_attacks_from(from) & ray_se[from] & diag_sliders;
-        case -7: return a8h1_attacks_from(from) & ray_nw[from] & diag_sliders;
-        default: return 0;
+        case 1:
+            return rank_attacks_from(from) & ray_w[from] & orth_sliders;
+        case -1:
+            return rank_attacks_from(from) & ray_e[from] & orth_sliders;
+        case 8:
+            return file_attacks_from(from) & ray_s[from] & orth_sliders;
+        case -8:
+            return file_attacks_from(from) & ray_n[from] & orth_sliders;
+        case 9:
+            return a1h8_attacks_from(from) & ray_sw[from] & diag_sliders;
+        case -9:
+            return a1h8_attacks_from(from) & ray_ne[from] & diag_sliders;
+        case 7:
+            return a8h1_attacks_from(from) & ray_se[from] & diag_sliders;
+        case -7:
+            return a8h1_attacks_from(from) & ray_nw[from] & diag_sliders;
+        default:
+            return 0;
     }
 }
 

@@ -6,9 +6,9 @@
 #include "movegen/gen.h"
 #include "movegen/see.h"
 #include "search/quiesce.h"
+#include "search/root_search.h"
 #include "search/search.h"
 #include "search/search_stack.h"
-#include "search/root_search.h"
 #include "search/tt.h"
 #include "shell/settings.h"
 
@@ -71,7 +71,8 @@ int try_null_move(int beta, int ply, int depth, int null_ok, int* mate_threat, i
     bool threat = false;
     for (MoveSlot* p = first; p < end; ++p) {
         Move m = p->move;
-        if (piece_value[move_captured(m)] - piece_value[move_piece(m)] >= margin || see(m) >= margin) {
+        if (piece_value[move_captured(m)] - piece_value[move_piece(m)] >= margin ||
+            see(m) >= margin) {
             threat = true;
             break;
         }
@@ -104,8 +105,8 @@ int futility_margin(int alpha, int ply, int* depth, int mat) {
     return margin;
 }
 
-int depth_change(Move m, int ply, int depth, int alpha, int orig_alpha, int count,
-                 int replies, int full_ext, int mate_threat, int* ext) {
+int depth_change(Move m, int ply, int depth, int alpha, int orig_alpha, int count, int replies,
+                 int full_ext, int mate_threat, int* ext) {
     const PlyState& st = search_stack[ply];
     Move prev = search_stack[ply - 1].current;
     int delta = -ONE_PLY;
@@ -125,12 +126,14 @@ int depth_change(Move m, int ply, int depth, int alpha, int orig_alpha, int coun
     } else {
         int captured = move_captured(m);
         if (captured && type_of(captured) != PAWN && !(st.ext_flags & RECAPTURE_EXT) &&
-            move_to(m) == move_to(prev) && piece_value[captured] == piece_value[move_captured(prev)]) {
+            move_to(m) == move_to(prev) &&
+            piece_value[captured] == piece_value[move_captured(prev)]) {
             *ext = RECAPTURE_EXT;
             delta = full_ext ? 0 : -ONE_PLY / 2;
         }
         // side is now the opponent of the mover.
-        if (mate_threat && material_of(side) - material_of(side ^ 8) < 200) delta += full_ext ? 8 : 4;
+        if (mate_threat && material_of(side) - material_of(side ^ 8) < 200)
+            delta += full_ext ? 8 : 4;
         if (type_of(move_piece(m)) == PAWN) {
             int rank = rank_of(move_to(m));
             if (rank == 1 || rank == 6) {
@@ -161,11 +164,19 @@ int depth_change(Move m, int ply, int depth, int alpha, int orig_alpha, int coun
                 u64 pawns = piece_bb[enemy + PAWN];
                 u64 minors = pawns | piece_bb[enemy + KNIGHT] | piece_bb[enemy + BISHOP];
                 switch (type_of(board[to])) {
-                    case PAWN: reduce = false; break;
+                    case PAWN:
+                        reduce = false;
+                        break;
                     case KNIGHT:
-                    case BISHOP: reduce = (attackers & pawns) != 0; break;
-                    case ROOK: reduce = (attackers & minors) != 0; break;
-                    default: reduce = (attackers & (minors | piece_bb[enemy + ROOK])) != 0; break;
+                    case BISHOP:
+                        reduce = (attackers & pawns) != 0;
+                        break;
+                    case ROOK:
+                        reduce = (attackers & minors) != 0;
+                        break;
+                    default:
+                        reduce = (attackers & (minors | piece_bb[enemy + ROOK])) != 0;
+                        break;
                 }
             }
             if (reduce) delta -= 8;

@@ -29,5 +29,5 @@ int futility_margin(int alpha, int ply, int* depth, int mat);
 
 // Child depth change of a move just made at ply (replies = number of evasions when it
 // gives check, else 0). Writes the child's extension marks to *ext.
-int depth_change(Move m, int ply, int depth, int alpha, int orig_alpha, int count,
-                 int replies, int full_ext, int mate_threat, int* ext);
+int depth_change(Move m, int ply, int depth, int alpha, int orig_alpha, int count, int replies,
+                 int full_ext, int mate_threat, int* ext);

@@ -58,8 +58,8 @@ bool quiesce_moves(int& alpha, int beta, int ply, int check_depth, int first, in
         Move m = move_buffer[i].move;
         st.current = m;
         make_move(m, ply);
-        bool check = known_check ||
-                     (side == WHITE ? is_attacked(w_king_sq, BLACK) : is_attacked(b_king_sq, WHITE));
+        bool check = known_check || (side == WHITE ? is_attacked(w_king_sq, BLACK)
+                                                   : is_attacked(b_king_sq, WHITE));
         child.in_check = check;
         if (check) {
             MoveSlot* replies = gen_evasions(&move_buffer[end], ply + 1);
@@ -105,15 +105,18 @@ bool check_is_safe(Move m, int own, int enemy) {
     if (!(a & piece_bb[own])) return false;
     u64 cheaper;
     switch (type_of(move_piece(m))) {
-        case PAWN: return true;
+        case PAWN:
+            return true;
         case KNIGHT:
-        case BISHOP: cheaper = piece_bb[enemy + PAWN]; break;
+        case BISHOP:
+            cheaper = piece_bb[enemy + PAWN];
+            break;
         case ROOK:
             cheaper = piece_bb[enemy + PAWN] | piece_bb[enemy + KNIGHT] | piece_bb[enemy + BISHOP];
             break;
         default:
-            cheaper = piece_bb[enemy + PAWN] | piece_bb[enemy + KNIGHT] |
-                      piece_bb[enemy + BISHOP] | piece_bb[enemy + ROOK];
+            cheaper = piece_bb[enemy + PAWN] | piece_bb[enemy + KNIGHT] | piece_bb[enemy + BISHOP] |
+                      piece_bb[enemy + ROOK];
             break;
     }
     return (attackers & cheaper) == 0;
@@ -123,26 +126,38 @@ bool check_is_safe(Move m, int own, int enemy) {
 u64 line_through(Square sq, int d) {
     switch (d) {
         case 1:
-        case -1: return ray_e[sq] | ray_w[sq];
+        case -1:
+            return ray_e[sq] | ray_w[sq];
         case 8:
-        case -8: return ray_n[sq] | ray_s[sq];
+        case -8:
+            return ray_n[sq] | ray_s[sq];
         case 9:
-        case -9: return ray_ne[sq] | ray_sw[sq];
-        default: return ray_nw[sq] | ray_se[sq];
+        case -9:
+            return ray_ne[sq] | ray_sw[sq];
+        default:
+            return ray_nw[sq] | ray_se[sq];
     }
 }
 
 // The own slider behind sq on the far side of the line from the enemy king, if any.
 u64 slider_behind(Square sq, int d, u64 orth, u64 diag) {
     switch (d) {
-        case 1: return rank_attacks_from(sq) & ray_e[sq] & orth;
-        case -1: return rank_attacks_from(sq) & ray_w[sq] & orth;
-        case 8: return file_attacks_from(sq) & ray_n[sq] & orth;
-        case -8: return file_attacks_from(sq) & ray_s[sq] & orth;
-        case 9: return a1h8_attacks_from(sq) & ray_ne[sq] & diag;
-        case -9: return a1h8_attacks_from(sq) & ray_sw[sq] & diag;
-        case 7: return a8h1_attacks_from(sq) & ray_nw[sq] & diag;
-        default: return a8h1_attacks_from(sq) & ray_se[sq] & diag;
+        case 1:
+            return rank_attacks_from(sq) & ray_e[sq] & orth;
+        case -1:
+            return rank_attacks_from(sq) & ray_w[sq] & orth;
+        case 8:
+            return file_attacks_from(sq) & ray_n[sq] & orth;
+        case -8:
+            return file_attacks_from(sq) & ray_s[sq] & orth;
+        case 9:
+            return a1h8_attacks_from(sq) & ray_ne[sq] & diag;
+        case -9:
+            return a1h8_attacks_from(sq) & ray_sw[sq] & diag;
+        case 7:
+            return a8h1_attacks_from(sq) & ray_nw[sq] & diag;
+        default:
+            return a8h1_attacks_from(sq) & ray_se[sq] & diag;
     }
 }
 
@@ -209,7 +224,8 @@ MoveSlot* gen_quiet_checks(MoveSlot* list) {
                 }
                 break;
             case KING:
-                list = gen_piece_moves(list, empty & ~line_through(sq, d), pinned_men, bit_mask[sq]);
+                list =
+                    gen_piece_moves(list, empty & ~line_through(sq, d), pinned_men, bit_mask[sq]);
                 break;
             case KNIGHT:
                 list = gen_piece_moves(list, empty, pinned_men, bit_mask[sq]);
@@ -261,8 +277,10 @@ int quiesce(int alpha, int beta, int ply, int check_depth) {
         // The parent generated the evasions; only those that capture or promote stay.
         int end = st.end;
         for (int i = first; i < end;) {
-            if (move_buffer[i].move & CAPTURE_OR_PROMOTION) ++i;
-            else move_buffer[i] = move_buffer[--end];
+            if (move_buffer[i].move & CAPTURE_OR_PROMOTION)
+                ++i;
+            else
+                move_buffer[i] = move_buffer[--end];
         }
         if (quiesce_moves(alpha, beta, ply, check_depth, first, end, false, &result)) return result;
         return alpha;
@@ -274,7 +292,8 @@ int quiesce(int alpha, int beta, int ply, int check_depth) {
 
     if (check_depth >= 1) {
         end = gen_quiet_checks(&move_buffer[first]);
-        if (quiesce_moves(alpha, beta, ply, check_depth, first, int(end - move_buffer), true, &result))
+        if (quiesce_moves(alpha, beta, ply, check_depth, first, int(end - move_buffer), true,
+                          &result))
             return result;
     }
     return alpha;
@@ -292,7 +311,8 @@ int quiesce_plain(int alpha, int beta, int ply) {
         st.current = m;
         make_move(m, ply);
         // Pins were ignored: a move that leaves the own king attacked is skipped.
-        bool illegal = side == WHITE ? is_attacked(b_king_sq, WHITE) : is_attacked(w_king_sq, BLACK);
+        bool illegal =
+            side == WHITE ? is_attacked(b_king_sq, WHITE) : is_attacked(w_king_sq, BLACK);
         if (illegal) {
             unmake_move(m, ply);
             continue;

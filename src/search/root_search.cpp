@@ -117,7 +117,9 @@ void print_thinking(int score, int mark) {
     int n = mate_distance(score);
     char first[40];
     std::snprintf(first, sizeof first, "%s%s", move_to_san(pv[0][0], true),
-                  mark > 0 ? "!" : mark < 0 ? "?" : "");
+                  mark > 0   ? "!"
+                  : mark < 0 ? "?"
+                             : "");
     if (xboard_mode) {
         int shown = n == 0 ? score : score > 0 ? score + 1767 : score - 1767;
         std::printf("%d %d %ld %ld %s", iteration, shown, long(elapsed() / 10), long(nodes), first);
@@ -129,8 +131,10 @@ void print_thinking(int score, int mark) {
     print_line("%2d", iteration);
     if (n != 0) {
         char mate[16];
-        if (n > 0) std::snprintf(mate, sizeof mate, "M%d", n);
-        else std::snprintf(mate, sizeof mate, "-M%d", -n);
+        if (n > 0)
+            std::snprintf(mate, sizeof mate, "M%d", n);
+        else
+            std::snprintf(mate, sizeof mate, "-M%d", -n);
         std::printf(" %6s", mate);  // the console only
         std::fflush(stdout);
     } else {
@@ -145,8 +149,10 @@ void print_thinking(int score, int mark) {
 
 Move search_root() {
     allocate_time();
-    if (repetition_chance() || fifty[0] > 90) tt_clear();
-    else age_search_tables();
+    if (repetition_chance() || fifty[0] > 90)
+        tt_clear();
+    else
+        age_search_tables();
     rebuild_material();
 
     int n = root_move_count;
@@ -173,8 +179,9 @@ Move search_root() {
             unmake_move(m, 0);
             break;
         }
-        list[i].score = (m & root_mv_draw) ? DRAW_SCORE
-                                           : -search(-INFINITE_SCORE, INFINITE_SCORE, 1, ONE_PLY + delta, 0);
+        list[i].score = (m & root_mv_draw)
+                            ? DRAW_SCORE
+                            : -search(-INFINITE_SCORE, INFINITE_SCORE, 1, ONE_PLY + delta, 0);
         unmake_move(m, 0);
     }
     sort_by_score(list, n, n);
@@ -257,7 +264,8 @@ Move search_root() {
                             // Fail high: widen the window and search the move again first.
                             root_unstable = 1;
                             root_beta = fail_highs++ == 0 ? score + 100 : INFINITE_SCORE;
-                            if (!move_captured(m) && !move_promotion(m)) update_history(m, 0, depth);
+                            if (!move_captured(m) && !move_promotion(m))
+                                update_history(m, 0, depth);
                             b = root_beta;
                             first = true;
                         }

@@ -188,7 +188,8 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
                 }
                 // A quiescence child in check keeps only part of its reply list.
                 if (check) generate_replies(ply);
-                score = child_score(alpha, beta, ply, depth + (delta > -ONE_PLY ? delta : -ONE_PLY));
+                score =
+                    child_score(alpha, beta, ply, depth + (delta > -ONE_PLY ? delta : -ONE_PLY));
             }
         }
         unmake_move(m, ply);

@@ -13,10 +13,10 @@ struct PlyState {
     Move hash_move;
     Move killer1;
     Move killer2;
-    u64 key;        // hash_key of the position at this ply
+    u64 key;  // hash_key of the position at this ply
 };
 
-constexpr int MAX_PLY = 64;         // the search stops the whole search at this ply
+constexpr int MAX_PLY = 64;  // the search stops the whole search at this ply
 constexpr int SEARCH_STACK_SIZE = 66;
 extern PlyState search_stack[SEARCH_STACK_SIZE];
 

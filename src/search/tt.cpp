@@ -1,11 +1,11 @@
 #include "search/tt.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "board/position.h"
 #include "eval/pawn_table.h"
@@ -89,7 +89,8 @@ void tt_free() {
 
 void tt_clear() {
     if (tt_entries) std::memset(static_cast<void*>(tt_entries), 0, tt_count * sizeof(TTEntry));
-    if (pawn_table) std::memset(static_cast<void*>(pawn_table), 0, PAWN_TABLE_SIZE * sizeof(PawnEntry));
+    if (pawn_table)
+        std::memset(static_cast<void*>(pawn_table), 0, PAWN_TABLE_SIZE * sizeof(PawnEntry));
 }
 
 void tt_age() {
@@ -108,8 +109,10 @@ bool tt_probe(int ply, TTHit* hit) {
     hit->bound = int(d & 3);
     hit->mate_threat = int((d >> 2) & 1);
     int score = int((d >> 3) & 0x1ffff) - 65536;
-    if (score > MATE_BOUND) score -= ply;
-    else if (score < -MATE_BOUND) score += ply;
+    if (score > MATE_BOUND)
+        score -= ply;
+    else if (score < -MATE_BOUND)
+        score += ply;
     hit->score = score;
     hit->depth = int((d >> 20) & 0xfff);
     hit->move = Move((d >> 32) & 0x0fffffff);
@@ -118,8 +121,10 @@ bool tt_probe(int ply, TTHit* hit) {
 
 void tt_store(int ply, int depth, int bound, int mate_threat, int score, Move move) {
     if (!tt_count) return;
-    if (score > MATE_BOUND) score += ply;
-    else if (score < -MATE_BOUND) score -= ply;
+    if (score > MATE_BOUND)
+        score += ply;
+    else if (score < -MATE_BOUND)
+        score -= ply;
     TTEntry* e0 = &tt_entries[hash_key & tt_mask];
     TTEntry* e1 = e0 + 1;
     auto entry_move = [](const TTEntry* e) { return Move((e->data >> 32) & 0x0fffffff); };

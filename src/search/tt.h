@@ -6,7 +6,7 @@
 #include "board/types.h"
 
 enum : int {
-    BOUND_NULL = 0,   // lower bound from null-move pruning: usable only where a null move is
+    BOUND_NULL = 0,  // lower bound from null-move pruning: usable only where a null move is
     BOUND_LOWER = 1,
     BOUND_UPPER = 2,
     BOUND_EXACT = 3,

@@ -1,8 +1,8 @@
 #include "shell/bench.h"
-#include "shell/bench_depth.h"
 
 #include "board/types.h"
 #include "search/root_search.h"
+#include "shell/bench_depth.h"
 #include "shell/fen.h"
 #include "shell/io.h"
 #include "shell/loop_state.h"

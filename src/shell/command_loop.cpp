@@ -19,11 +19,10 @@
 #include "shell/time_control.h"
 
 const char* const command_keywords[] = {
-    "end",    "quit",  "help",     "new",      "go",     "post",   "nopost",
-    "sec",    "easy",  "hard",     "var",      "novar",  "take",   "level",
-    "time",   "otim",  "random",   "unmove",   "force",  "accepted", "result",
-    "white",  "black", "computer", "setboard", "analyze", "exit",  "ping",
-    "style",  "st",    "sd",       "bench",    "?",      ""};
+    "end",   "quit",     "help",   "new",   "go",    "post",     "nopost",   "sec",     "easy",
+    "hard",  "var",      "novar",  "take",  "level", "time",     "otim",     "random",  "unmove",
+    "force", "accepted", "result", "white", "black", "computer", "setboard", "analyze", "exit",
+    "ping",  "style",    "st",     "sd",    "bench", "?",        ""};
 
 namespace {
 
@@ -78,57 +77,89 @@ void press_enter() {
 // A command word with its arguments in args; returns where the loop continues.
 Entry execute(int command, char* args) {
     switch (command) {
-    case CMD_END:
-    case CMD_QUIT: return LEAVE;
-    case CMD_HELP: show_help(); return BOARD;
-    case CMD_NEW:
-        set_position(START_FEN);
-        reset_clock();
-        force_mode = 0;
-        return BOARD;
-    case CMD_GO:
-        force_mode = 0;
-        think_and_move();
-        return BOARD;
-    case CMD_POST: post_level = 3; return PROMPT;
-    case CMD_NOPOST: post_level = 0; return PROMPT;
-    case CMD_SEC: set_seconds(parse_int(args)); return PROMPT;
-    case CMD_TAKE:
-        if (!take_back_two()) {
-            print_line("%s", message(MSG_INSUFFICIENT_HISTORY));
-            return PROMPT;
-        }
-        return BOARD;
-    case CMD_LEVEL: set_level(args); return PROMPT;
-    case CMD_TIME: set_own_time(args); return PROMPT;
-    case CMD_OTIM: set_opp_time(args); return PROMPT;
-    case CMD_FORCE: force_mode = 1; return PROMPT;
-    case CMD_RESULT: set_position(START_FEN); return BOARD;
-    case CMD_SETBOARD:
-        if (!set_position(args)) {
-            print_line("Error (%s): setboard", fen_error);
-            if (!xboard_mode) press_enter();
+        case CMD_END:
+        case CMD_QUIT:
+            return LEAVE;
+        case CMD_HELP:
+            show_help();
+            return BOARD;
+        case CMD_NEW:
             set_position(START_FEN);
-        }
-        return BOARD;
-    case CMD_PING: print_line("pong %s", args); return PROMPT;
-    case CMD_STYLE:
-        switch (args[0]) {
-        case 'a':
-        case 'A': style = 32; break;
-        case 'c':
-        case 'C': style = 96; break;
-        default: style = 64; break;
-        }
-        return PROMPT;
-    case CMD_ST: set_exact(parse_int(args)); return PROMPT;
-    case CMD_SD: set_max_depth(parse_int(args)); return PROMPT;
-    case CMD_BENCH:
-        run_bench();
-        press_enter();
-        set_seconds(2);
-        return BOARD;
-    default: return PROMPT;  // accepted without effect
+            reset_clock();
+            force_mode = 0;
+            return BOARD;
+        case CMD_GO:
+            force_mode = 0;
+            think_and_move();
+            return BOARD;
+        case CMD_POST:
+            post_level = 3;
+            return PROMPT;
+        case CMD_NOPOST:
+            post_level = 0;
+            return PROMPT;
+        case CMD_SEC:
+            set_seconds(parse_int(args));
+            return PROMPT;
+        case CMD_TAKE:
+            if (!take_back_two()) {
+                print_line("%s", message(MSG_INSUFFICIENT_HISTORY));
+                return PROMPT;
+            }
+            return BOARD;
+        case CMD_LEVEL:
+            set_level(args);
+            return PROMPT;
+        case CMD_TIME:
+            set_own_time(args);
+            return PROMPT;
+        case CMD_OTIM:
+            set_opp_time(args);
+            return PROMPT;
+        case CMD_FORCE:
+            force_mode = 1;
+            return PROMPT;
+        case CMD_RESULT:
+            set_position(START_FEN);
+            return BOARD;
+        case CMD_SETBOARD:
+            if (!set_position(args)) {
+                print_line("Error (%s): setboard", fen_error);
+                if (!xboard_mode) press_enter();
+                set_position(START_FEN);
+            }
+            return BOARD;
+        case CMD_PING:
+            print_line("pong %s", args);
+            return PROMPT;
+        case CMD_STYLE:
+            switch (args[0]) {
+                case 'a':
+                case 'A':
+                    style = 32;
+                    break;
+                case 'c':
+                case 'C':
+                    style = 96;
+                    break;
+                default:
+                    style = 64;
+                    break;
+            }
+            return PROMPT;
+        case CMD_ST:
+            set_exact(parse_int(args));
+            return PROMPT;
+        case CMD_SD:
+            set_max_depth(parse_int(args));
+            return PROMPT;
+        case CMD_BENCH:
+            run_bench();
+            press_enter();
+            set_seconds(2);
+            return BOARD;
+        default:
+            return PROMPT;  // accepted without effect
     }
 }
 

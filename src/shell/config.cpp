@@ -7,15 +7,12 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 
-const char* const ini_keywords[] = {"protover", "easy", "hard", "log",  "hash",
-                                    "qcd",      "nad",  "tsf",  "fut1", "fut2",
-                                    "lang",     "eng",  "esp",  "deu",  ""};
+const char* const ini_keywords[] = {"protover", "easy", "hard", "log", "hash", "qcd", "nad", "tsf",
+                                    "fut1",     "fut2", "lang", "eng", "esp",  "deu", ""};
 
 namespace {
 
-int clamp(int value, int low, int high) {
-    return value < low ? low : value > high ? high : value;
-}
+int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 void open_log(const char* mode) {
     if (log_stream) std::fclose(log_stream);
@@ -29,29 +26,41 @@ void apply_config_line(char* text) {
     // goes to the keyword lookup like any other.
     if (text[0] == ';' || text[0] == '\n') return;
     switch (find_keyword(text, ini_keywords)) {
-    case INI_LOG:
-        switch (parse_int(text)) {
-        case 1: open_log("w"); break;
-        case 2: open_log("a"); break;
-        default: break;
+        case INI_LOG:
+            switch (parse_int(text)) {
+                case 1:
+                    open_log("w");
+                    break;
+                case 2:
+                    open_log("a");
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case INI_HASH:
+            if (int value = parse_int(text); value >= 0) hash = value;
+            break;
+        case INI_QCD:
+            qcd = clamp(parse_int(text), 0, 64);
+            break;
+        case INI_NAD:
+            nad = clamp(parse_int(text), 0, 64) * 12;
+            break;
+        case INI_TSF:
+            tsf = clamp(parse_int(text), 0, 60);
+            break;
+        case INI_LANG: {
+            // Only the first three letters of the value name the language.
+            int length = 0;
+            while (length < 3 && text[length]) ++length;
+            text[length] = 0;
+            // "eng", "esp", "deu" give 1, 2, 3; anything else keeps the language.
+            set_language(find_keyword(text, ini_keywords) - (INI_ENG - 1));
+            break;
         }
-        break;
-    case INI_HASH:
-        if (int value = parse_int(text); value >= 0) hash = value;
-        break;
-    case INI_QCD: qcd = clamp(parse_int(text), 0, 64); break;
-    case INI_NAD: nad = clamp(parse_int(text), 0, 64) * 12; break;
-    case INI_TSF: tsf = clamp(parse_int(text), 0, 60); break;
-    case INI_LANG: {
-        // Only the first three letters of the value name the language.
-        int length = 0;
-        while (length < 3 && text[length]) ++length;
-        text[length] = 0;
-        // "eng", "esp", "deu" give 1, 2, 3; anything else keeps the language.
-        set_language(find_keyword(text, ini_keywords) - (INI_ENG - 1));
-        break;
-    }
-    default: break;
+        default:
+            break;
     }
 }
 

@@ -22,19 +22,32 @@ int parsed_board[64];
 
 int piece_code_of_letter(char c) {
     switch (c) {
-        case 'P': return W_PAWN;
-        case 'K': return W_KING;
-        case 'N': return W_KNIGHT;
-        case 'B': return W_BISHOP;
-        case 'R': return W_ROOK;
-        case 'Q': return W_QUEEN;
-        case 'p': return B_PAWN;
-        case 'k': return B_KING;
-        case 'n': return B_KNIGHT;
-        case 'b': return B_BISHOP;
-        case 'r': return B_ROOK;
-        case 'q': return B_QUEEN;
-        default: return ESQ;
+        case 'P':
+            return W_PAWN;
+        case 'K':
+            return W_KING;
+        case 'N':
+            return W_KNIGHT;
+        case 'B':
+            return W_BISHOP;
+        case 'R':
+            return W_ROOK;
+        case 'Q':
+            return W_QUEEN;
+        case 'p':
+            return B_PAWN;
+        case 'k':
+            return B_KING;
+        case 'n':
+            return B_KNIGHT;
+        case 'b':
+            return B_BISHOP;
+        case 'r':
+            return B_ROOK;
+        case 'q':
+            return B_QUEEN;
+        default:
+            return ESQ;
     }
 }
 
@@ -172,11 +185,16 @@ int set_up(const char* text, bool refuse_game_over) {
             const int possible = possible_rights();
             for (;; ++i) {
                 char c = text[i];
-                if (c == 'K') rights |= possible & W_CASTLE_K;
-                else if (c == 'Q') rights |= possible & W_CASTLE_Q;
-                else if (c == 'k') rights |= possible & B_CASTLE_K;
-                else if (c == 'q') rights |= possible & B_CASTLE_Q;
-                else if (c == ' ') break;
+                if (c == 'K')
+                    rights |= possible & W_CASTLE_K;
+                else if (c == 'Q')
+                    rights |= possible & W_CASTLE_Q;
+                else if (c == 'k')
+                    rights |= possible & B_CASTLE_K;
+                else if (c == 'q')
+                    rights |= possible & B_CASTLE_Q;
+                else if (c == ' ')
+                    break;
                 else {
                     // anything else ends the text: every right the men allow
                     rights = possible;
@@ -190,7 +208,8 @@ int set_up(const char* text, bool refuse_game_over) {
             bool counters = true;
             if (text[i] == '-') {
                 ++i;
-            } else if (text[i] >= 'a' && text[i] <= 'h' && text[i + 1] >= '1' && text[i + 1] <= '8') {
+            } else if (text[i] >= 'a' && text[i] <= 'h' && text[i + 1] >= '1' &&
+                       text[i + 1] <= '8') {
                 Square target = square_at(text[i] - 'a', text[i + 1] - '1');
                 if (ep_capture_possible(target, to_move)) ep = target;
                 i += 2;
@@ -208,7 +227,8 @@ int set_up(const char* text, bool refuse_game_over) {
                 while (is_space(text[i])) ++i;
                 if (is_digit(text[i])) {
                     int value = 0;
-                    for (; is_digit(text[i]) && value <= 1000; ++i) value = value * 10 + (text[i] - '0');
+                    for (; is_digit(text[i]) && value <= 1000; ++i)
+                        value = value * 10 + (text[i] - '0');
                     full_moves = value;
                 }
             }

@@ -1,16 +1,16 @@
 #include "shell/input_monitor.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
-#include <unistd.h>
 
 namespace {
 
@@ -46,8 +46,7 @@ void* reader_loop(void*) {
     for (;;) {
         {
             std::unique_lock<std::mutex> guard(monitor.lock);
-            monitor.changed.wait(guard,
-                                 [] { return monitor.stopping || queued() < QUEUE_LIMIT; });
+            monitor.changed.wait(guard, [] { return monitor.stopping || queued() < QUEUE_LIMIT; });
             if (monitor.stopping) break;
         }
         pollfd fds[2] = {{monitor.fd, POLLIN, 0}, {monitor.wake_pipe[0], POLLIN, 0}};

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr const char* LANGUAGE_MENU = "       1. English\n       2. Espa\xa4ol\n       3. Deutsch\n";
+constexpr const char* LANGUAGE_MENU =
+    "       1. English\n       2. Espa\xa4ol\n       3. Deutsch\n";
 constexpr const char* MENU_PROMPT = "\n      >";
 
 bool attack_tables_allocated = false;

@@ -228,8 +228,8 @@ void allocate_time() {
             // Moves per control: aim at the share of one move, within bounds of the average.
             // (in milliseconds: whole seconds would drop the half second of 40 moves in
             // 5 minutes)
-            const i64 h = i64(tc.base_time) * 1000 / std::max(tc.control_moves, 1) +
-                          i64(tc.increment) * 1000;
+            const i64 h =
+                i64(tc.base_time) * 1000 / std::max(tc.control_moves, 1) + i64(tc.increment) * 1000;
             const i64 l = tc.moves_left != 0 ? remain / tc.moves_left : h;
             i64 candidate;
             if (l < h) {

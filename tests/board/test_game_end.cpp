@@ -27,8 +27,10 @@ TEST(GameEnd, ResultsOfTheFinalMove) {
         int result;
         Move flags;
     } cases[] = {
-        {"k7/8/1K6/8/8/8/8/7R w - - 0 1", "h1", "h8", RESULT_BLACK_MATED, root_mv_check | root_mv_mate},
-        {"7K/8/6k1/8/8/8/5q2/8 b - - 0 1", "f2", "f8", RESULT_WHITE_MATED, root_mv_check | root_mv_mate},
+        {"k7/8/1K6/8/8/8/8/7R w - - 0 1", "h1", "h8", RESULT_BLACK_MATED,
+         root_mv_check | root_mv_mate},
+        {"7K/8/6k1/8/8/8/5q2/8 b - - 0 1", "f2", "f8", RESULT_WHITE_MATED,
+         root_mv_check | root_mv_mate},
         {"k7/8/2K5/8/8/8/8/1Q6 w - - 0 1", "b1", "b6", RESULT_STALEMATE, root_mv_draw},
         // capturing into a position where no mate is possible ends the game; knight against
         // knight or two knights can still mate (with help), so the game goes on there
@@ -66,7 +68,6 @@ TEST(GameEnd, RepetitionCountsOnlyWithinTheReversibleWindow) {
     Move third = root_move("a7", "a8");
     EXPECT_TRUE(third & root_mv_draw);
     EXPECT_EQ(play_move(third), RESULT_REPETITION);
-
 }
 
 TEST(GameEnd, HistoryDropsTwentyEntriesAt200) {

@@ -181,7 +181,8 @@ TEST(MakeUnmake, CastlingRightsLostOnTheCorners) {
         set_up(c.fen);
         Move found = 0;
         for (int i = 0; i < root_move_count; ++i)
-            if (move_from(root_moves[i].move) == sq(c.from) && move_to(root_moves[i].move) == sq(c.to))
+            if (move_from(root_moves[i].move) == sq(c.from) &&
+                move_to(root_moves[i].move) == sq(c.to))
                 found = root_moves[i].move;
         ASSERT_NE(found, 0u) << c.fen << " " << c.from << c.to;
         make_move(found, 0);

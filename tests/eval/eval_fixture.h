@@ -9,7 +9,7 @@
 #include "support/engine_tables.h"
 
 class EvalTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         init_engine_tables();
         computer_side = BLACK;

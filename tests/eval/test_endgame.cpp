@@ -1,5 +1,4 @@
 #include "eval/endgame.h"
-
 #include "eval_fixture.h"
 
 namespace {
@@ -71,14 +70,14 @@ TEST_F(Endgame, MatingMaterial) {
         int t, result;
     } cases[] = {
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0, 0},
-        {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", 300, 0},   // two knights cannot win
-        {"4k3/8/8/8/8/8/8/4KB2 w - - 0 1", 300, 0},    // a lone bishop neither
+        {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", 300, 0},      // two knights cannot win
+        {"4k3/8/8/8/8/8/8/4KB2 w - - 0 1", 300, 0},       // a lone bishop neither
         {"4k3/8/8/8/8/8/4P3/1n2K3 w - - 0 1", -200, 25},  // only White can win
         {"4k3/8/8/8/8/8/4P3/1n2K3 w - - 0 1", 100, 125},
         {"4k3/4p3/8/8/8/8/8/1N2K3 w - - 0 1", 200, -25},  // only Black can win
         {"4k3/4p3/8/8/8/8/8/1N2K3 w - - 0 1", -100, -125},
-        {"4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1", 77, 77},      // both can
-        {"4k3/8/8/8/8/8/8/2BNK3 w - - 0 1", -5, 25},       // bishop and knight can
+        {"4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1", 77, 77},  // both can
+        {"4k3/8/8/8/8/8/8/2BNK3 w - - 0 1", -5, 25},    // bishop and knight can
     };
     for (const Case& c : cases) {
         load(c.fen);

@@ -1,5 +1,4 @@
 #include "eval/evaluate.h"
-
 #include "eval_fixture.h"
 
 namespace {

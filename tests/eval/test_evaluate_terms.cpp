@@ -22,8 +22,7 @@ constexpr int WIDE = 32767;
 
 // Every term of the current position, White's view, each computed on its own.
 struct Terms {
-    int material, pawns, passed, phase, imbalance, trapped, king, opening, endgame, tempo,
-        pieces;
+    int material, pawns, passed, phase, imbalance, trapped, king, opening, endgame, tempo, pieces;
     int evaluation;  // evaluate with a full window, side to move's view
 };
 
@@ -35,7 +34,8 @@ Terms terms_of_position() {
     PawnEntry e = compute_pawn_entry();
     t.material = material;
     t.pawns = e.score;
-    t.passed = (e.passer_files || e.outside_flags) ? weighted(passed_pawn_term(e), PASSED_WEIGHT) : 0;
+    t.passed =
+        (e.passer_files || e.outside_flags) ? weighted(passed_pawn_term(e), PASSED_WEIGHT) : 0;
     t.phase = phase_of(0);
     game_phase = t.phase;
     t.imbalance = material_imbalance();
@@ -63,10 +63,10 @@ TEST_F(EvaluateTerms, EvaluateIsTheSumOfItsTerms) {
         "r1bqk2r/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/P4PPP/R1BQKB1R w KQkq - 0 8",
         "r2q1rk1/1b2bppp/p2ppn2/1p6/3NPP2/1BN5/PPP3PP/R2Q1R1K b - - 0 12",
         "2r2rk1/pp3ppp/2n1b3/3p4/3P4/2PB1N2/P4PPP/R4RK1 w - - 0 18",
-        "8/5pk1/6p1/3P4/1p6/6P1/5PK1/8 w - - 0 40",       // pawn ending, passers
-        "8/8/4k3/8/2R5/8/3K4/8 b - - 0 60",                // rook mate, late endgame
-        "6k1/8/8/8/8/8/8/1n2K3 w - - 0 70",                // knight alone: draw
-        "8/8/8/8/4p3/8/2K5/7k w - - 0 50",                // pawn race, late endgame
+        "8/5pk1/6p1/3P4/1p6/6P1/5PK1/8 w - - 0 40",  // pawn ending, passers
+        "8/8/4k3/8/2R5/8/3K4/8 b - - 0 60",          // rook mate, late endgame
+        "6k1/8/8/8/8/8/8/1n2K3 w - - 0 70",          // knight alone: draw
+        "8/8/8/8/4p3/8/2K5/7k w - - 0 50",           // pawn race, late endgame
     };
     for (const char* fen : fens) {
         load(fen);

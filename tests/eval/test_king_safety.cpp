@@ -1,6 +1,5 @@
-#include "eval/king_safety.h"
-
 #include "eval/eval_tables.h"
+#include "eval/king_safety.h"
 #include "eval/pawn_structure.h"
 #include "eval_fixture.h"
 
@@ -18,11 +17,10 @@ TEST_F(KingSafety, StartUpTables) {
     struct Case {
         int pattern, bonus;
     } cases[] = {
-        {0, 0}, {32, 0},           // nothing, the queen alone
-        {1, 0}, {2, 1}, {1 + 64, 1},  // one pawn; two pawns; pawn and king
-        {2 + 32, 2},               // two pawns and the queen
-        {4, 0}, {4 + 1, 1}, {8, 1}, {8 + 1 + 32, 3},
-        {64 + 32, 1},              // king and queen
+        {0, 0},      {32, 0},                  // nothing, the queen alone
+        {1, 0},      {2, 1},     {1 + 64, 1},  // one pawn; two pawns; pawn and king
+        {2 + 32, 2},                           // two pawns and the queen
+        {4, 0},      {4 + 1, 1}, {8, 1},      {8 + 1 + 32, 3}, {64 + 32, 1},  // king and queen
     };
     for (const Case& c : cases) EXPECT_EQ(attacker_bonus[c.pattern], c.bonus) << c.pattern;
 }

@@ -1,12 +1,11 @@
 #include "eval/passed_pawns.h"
-
 #include "eval/pawn_structure.h"
 #include "eval_fixture.h"
 
 namespace {
 
 class PassedPawns : public EvalTest {
-protected:
+   protected:
     static int term(const char* fen) {
         load(fen);
         return passed_pawn_term(compute_pawn_entry());
@@ -51,7 +50,7 @@ TEST_F(PassedPawns, RacePliesAndTheSquare) {
         Square pawn;
         int plies;
     } cases[] = {
-        {"7k/8/8/8/8/8/P7/K7 w - - 0 1", 8, 9},  // double step: five moves, White first
+        {"7k/8/8/8/8/8/P7/K7 w - - 0 1", 8, 9},   // double step: five moves, White first
         {"7k/8/8/8/8/8/P7/K7 b - - 0 1", 8, 10},  // still outside, one ply more
         // f8 is on the border of a4's square: outside with White to move, inside with
         // Black to move.

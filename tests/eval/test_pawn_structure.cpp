@@ -1,7 +1,6 @@
-#include "eval/pawn_structure.h"
-
 #include <cstring>
 
+#include "eval/pawn_structure.h"
 #include "eval_fixture.h"
 
 namespace {
@@ -96,9 +95,9 @@ TEST_F(PawnStructure, Shelter) {
         bool king_side;
         int value;
     } cases[] = {
-        {"4k3/8/8/8/8/6P1/5P1P/4K3 w - - 0 1", WHITE, true, 12},  // 4 + (2 + 2) + 4
+        {"4k3/8/8/8/8/6P1/5P1P/4K3 w - - 0 1", WHITE, true, 12},     // 4 + (2 + 2) + 4
         {"4k3/5ppp/8/8/8/6P1/5P1P/4K3 w - - 0 1", WHITE, true, 15},  // enemy pawns ahead
-        {"4k3/8/8/8/8/6P1/5P2/4K3 w - - 0 1", WHITE, true, 3},  // (4 + 2) halved: no h-pawn
+        {"4k3/8/8/8/8/6P1/5P2/4K3 w - - 0 1", WHITE, true, 3},       // (4 + 2) halved: no h-pawn
         {"4k3/8/8/8/8/7P/6P1/4K3 w - - 0 1", WHITE, true, (4 + 4) / 2},  // h3 with g2: 4, no f-pawn
         {"4k3/8/8/8/8/7P/5PP1/4K3 w - - 0 1", WHITE, true, 4 + 4 + 4},
         {"4k3/8/8/8/8/5P1P/6P1/4K3 w - - 0 1", WHITE, true, 1 + 4 + 4},

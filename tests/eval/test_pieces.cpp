@@ -1,8 +1,7 @@
-#include "eval/pieces.h"
-
 #include "eval/evaluate.h"
 #include "eval/pawn_structure.h"
 #include "eval/piece_tables.h"
+#include "eval/pieces.h"
 #include "eval_fixture.h"
 
 namespace {
@@ -25,9 +24,9 @@ TEST_F(Pieces, ValueBeyondThePieceSquareTable) {
         {"1n2k3/8/8/4N3/3P4/8/8/4K3 w - - 0 1", "e5", 1, 20},
         {"1n2k3/8/8/4N3/3P1P2/8/8/4K3 w - - 0 1", "e5", 1, 40},
         {"1n2k3/4p3/8/4N3/3P1P2/8/8/4K3 w - - 0 1", "e5", 1, 20},  // e7 ahead, a knight left
-        {"2b1k3/8/8/4N3/3P4/8/8/4K3 w - - 0 1", "e5", 1, 30},  // light bishop cannot take it
-        {"4kb2/8/8/4N3/3P4/8/8/4K3 w - - 0 1", "e5", 1, 20},  // dark bishop can
-        {"4k3/5p2/8/4N3/3P4/8/8/4K3 w - - 0 1", "e5", 1, 0},   // f7 can still drive it off
+        {"2b1k3/8/8/4N3/3P4/8/8/4K3 w - - 0 1", "e5", 1, 30},      // light bishop cannot take it
+        {"4kb2/8/8/4N3/3P4/8/8/4K3 w - - 0 1", "e5", 1, 20},       // dark bishop can
+        {"4k3/5p2/8/4N3/3P4/8/8/4K3 w - - 0 1", "e5", 1, 0},       // f7 can still drive it off
         // d6 in front of the d7 pawn, undefended: 12 + 9.
         {"7k/3p4/3N4/8/8/8/8/4K3 w - - 0 1", "d6", 1, 21},
         // Black mirrored: e4 defended by d5, White with a knight.
@@ -65,11 +64,20 @@ TEST_F(Pieces, ValueBeyondThePieceSquareTable) {
         int r = relative_square(q, colour);
         int v = 0;
         switch (type_of(code)) {
-            case KNIGHT: v = knight_value(colour, q) - knight_pst[r]; break;
-            case BISHOP: v = bishop_value(colour, q) - bishop_pst[r]; break;
-            case ROOK: v = rook_value(colour, q, e) - rook_pst[r]; break;
-            case QUEEN: v = queen_value(colour, q) - queen_pst[r]; break;
-            default: FAIL() << c.fen;
+            case KNIGHT:
+                v = knight_value(colour, q) - knight_pst[r];
+                break;
+            case BISHOP:
+                v = bishop_value(colour, q) - bishop_pst[r];
+                break;
+            case ROOK:
+                v = rook_value(colour, q, e) - rook_pst[r];
+                break;
+            case QUEEN:
+                v = queen_value(colour, q) - queen_pst[r];
+                break;
+            default:
+                FAIL() << c.fen;
         }
         EXPECT_EQ(v, c.bonus) << c.fen << " " << c.square;
     }
@@ -141,14 +149,14 @@ TEST_F(Pieces, IsHanging) {
         const char* square;
         bool hanging;
     } cases[] = {
-        {"4k3/8/2p5/3p4/4B3/8/8/4K3 w - - 0 1", "d5", false},   // defended pawn
-        {"4k3/8/8/3p4/4B3/8/8/4K3 w - - 0 1", "d5", true},      // undefended pawn
-        {"7k/8/8/8/8/2n5/4R3/4K3 w - - 0 1", "e2", true},       // defended rook, knight attacks
-        {"7k/8/8/8/8/8/4R3/4K3 w - - 0 1", "e2", false},        // not attacked
-        {"4k3/8/8/8/8/3p4/4N3/4K3 w - - 0 1", "e2", true},      // knight to a pawn
-        {"4k3/8/8/8/8/2b5/4N3/4K3 w - - 0 1", "e2", false},     // defended knight, bishop
-        {"4k3/8/8/8/8/8/8/4K2r w - - 0 1", "e1", false},        // kings never hang
-        {"4k3/8/8/8/8/8/3r4/3QK3 w - - 0 1", "d1", true},       // queen to a rook
+        {"4k3/8/2p5/3p4/4B3/8/8/4K3 w - - 0 1", "d5", false},  // defended pawn
+        {"4k3/8/8/3p4/4B3/8/8/4K3 w - - 0 1", "d5", true},     // undefended pawn
+        {"7k/8/8/8/8/2n5/4R3/4K3 w - - 0 1", "e2", true},      // defended rook, knight attacks
+        {"7k/8/8/8/8/8/4R3/4K3 w - - 0 1", "e2", false},       // not attacked
+        {"4k3/8/8/8/8/3p4/4N3/4K3 w - - 0 1", "e2", true},     // knight to a pawn
+        {"4k3/8/8/8/8/2b5/4N3/4K3 w - - 0 1", "e2", false},    // defended knight, bishop
+        {"4k3/8/8/8/8/8/8/4K2r w - - 0 1", "e1", false},       // kings never hang
+        {"4k3/8/8/8/8/8/3r4/3QK3 w - - 0 1", "d1", true},      // queen to a rook
     };
     for (const Case& c : cases) {
         load(c.fen);

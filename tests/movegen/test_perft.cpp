@@ -31,7 +31,8 @@ const PerftCase PERFT_CASES[] = {
     {"middle game", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 4,
      3894594},
     {"under-promotions both sides", "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", 4, 182838},
-    {"en passant would expose the king along the rank", "8/8/8/KPp4r/8/8/8/4k3 w - c6 0 1", 4, 5850},
+    {"en passant would expose the king along the rank", "8/8/8/KPp4r/8/8/8/4k3 w - c6 0 1", 4,
+     5850},
     {"en passant takes the checking pawn", "8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1", 4, 2369},
     {"en passant of a pinned-by-rank pair, queen behind", "8/8/8/8/k2Pp2Q/8/8/3K4 b - d3 0 1", 4,
      20471},
@@ -103,7 +104,8 @@ TEST(Perft, GenerationOrderOfPromotions) {
     std::string order;
     for (MoveSlot* m = list; m != end; ++m)
         if (move_kind(m->move) == KIND_PROMOTION)
-            order += std::to_string(move_to(m->move) == sq("h8")) + "N.BRQ"[move_promotion(m->move) - 3];
+            order +=
+                std::to_string(move_to(m->move) == sq("h8")) + "N.BRQ"[move_promotion(m->move) - 3];
     EXPECT_EQ(order, "0N0B0R1N1B1R");
 }
 

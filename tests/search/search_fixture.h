@@ -28,7 +28,7 @@ inline void init_search_test_tables() {
 }
 
 class SearchTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         init_search_test_tables();
         post_level = 0;
@@ -44,7 +44,9 @@ protected:
         nad = 72;
         set_seconds(2);
     }
-    static void load(const char* fen) { ASSERT_EQ(set_position(fen), 1) << fen << ": " << fen_error; }
+    static void load(const char* fen) {
+        ASSERT_EQ(set_position(fen), 1) << fen << ": " << fen_error;
+    }
 
     // The root move of the game position written in coordinates ("e2e4", "e7e8n"),
     // without its root flags; 0 if there is none.
@@ -53,15 +55,25 @@ protected:
         Square to = (coord[2] - 'a') + 8 * (coord[3] - '1');
         int promotion = 0;
         switch (coord[4]) {
-            case 'n': promotion = KNIGHT; break;
-            case 'b': promotion = BISHOP; break;
-            case 'r': promotion = ROOK; break;
-            case 'q': promotion = QUEEN; break;
-            default: break;
+            case 'n':
+                promotion = KNIGHT;
+                break;
+            case 'b':
+                promotion = BISHOP;
+                break;
+            case 'r':
+                promotion = ROOK;
+                break;
+            case 'q':
+                promotion = QUEEN;
+                break;
+            default:
+                break;
         }
         for (int i = 0; i < root_move_count; ++i) {
             Move m = root_moves[i].move & ~ROOT_FLAGS;
-            if (move_from(m) == from && move_to(m) == to && move_promotion(m) == promotion) return m;
+            if (move_from(m) == from && move_to(m) == to && move_promotion(m) == promotion)
+                return m;
         }
         return 0;
     }

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr u32 BENCH_NODES = 5397938;          // the full benchmark
-constexpr u32 SHORT_BENCH_NODES = 84135;      // two positions, four plies shallower
+constexpr u32 BENCH_NODES = 5397938;      // the full benchmark
+constexpr u32 SHORT_BENCH_NODES = 84135;  // two positions, four plies shallower
 
 u32 frozen_clock() { return 123456; }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr Square sq(const char* s) { return (s[0] - 'a') + 8 * (s[1] - '1'); }
 
 class OrderingTest : public SearchTest {
-protected:
+   protected:
     void SetUp() override {
         SearchTest::SetUp();
         clear_history();
@@ -112,9 +112,9 @@ TEST_F(OrderingTest, EvasionsInCheck) {
         Move hash, killer1, killer2;
         Move order[3];
     } cases[] = {
-        {0, 0, 0, {rxe1, kf2, nf1}},        // captures first
-        {0, kf2, nf1, {nf1, rxe1, kf2}},    // the killer met last in front
-        {nf1, kf2, 0, {nf1, rxe1, kf2}},    // the hash move before all
+        {0, 0, 0, {rxe1, kf2, nf1}},      // captures first
+        {0, kf2, nf1, {nf1, rxe1, kf2}},  // the killer met last in front
+        {nf1, kf2, 0, {nf1, rxe1, kf2}},  // the hash move before all
         {kf2, 0, 0, {kf2, rxe1, nf1}},
     };
     for (const auto& c : cases) {
@@ -135,9 +135,7 @@ TEST_F(OrderingTest, EvasionsInCheck) {
 TEST_F(OrderingTest, HistoryBonusKillersAndAgeing) {
     load(CAPTURES_FEN);
     Move quiet = root_move("d1e1"), other = root_move("g1h1"), capture = root_move("b5c6");
-    const struct {
-        int depth, bonus;
-    } bonuses[] = {{36, 9}, {12, 1}, {6, 0}, {24, 4}};
+    const struct { int depth, bonus; } bonuses[] = {{36, 9}, {12, 1}, {6, 0}, {24, 4}};
     for (const auto& b : bonuses) {
         clear_history();
         update_history(quiet, 3, b.depth);

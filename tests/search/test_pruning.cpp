@@ -11,7 +11,7 @@ namespace {
 constexpr Square sq(const char* s) { return (s[0] - 'a') + 8 * (s[1] - '1'); }
 
 class PruningTest : public SearchTest {
-protected:
+   protected:
     void SetUp() override {
         SearchTest::SetUp();
         tt_clear();
@@ -40,20 +40,22 @@ TEST_F(PruningTest, FutilityMargins) {
         const char* fen;
         int depth, alpha, ext, margin, new_depth;
     } cases[] = {
-        {A, 12, 400, 0, 300, 12},   {A, 12, 299, 0, 0, 12},   // alpha must exceed mat + margin
-        {B, 12, 1000, 0, 600, 12},  {B, 12, 1000, 8, 0, 12},  // one piece: 600 unless extended
-        {A, 24, 700, 0, 600, 24},   {A, 24, 700, 16, 0, 24},  {A, 13, 599, 0, 0, 13},
-        {A, 48, 5000, 0, 0, 48},    {C, 12, 5000, 0, 0, 12},  // too deep; opponent too weak
-        {D, 30, 1500, 0, 600, 18},  {D, 36, 1600, 0, 600, 24},  // hopeless: a ply less
-        {D, 30, 1499, 0, 0, 30},    {D, 30, 1500, 8, 0, 30},
-        {A, 30, 5000, 0, 0, 30},    // fewer than four pieces: no reduction
+        {A, 12, 400, 0, 300, 12},  {A, 12, 299, 0, 0, 12},   // alpha must exceed mat + margin
+        {B, 12, 1000, 0, 600, 12}, {B, 12, 1000, 8, 0, 12},  // one piece: 600 unless extended
+        {A, 24, 700, 0, 600, 24},  {A, 24, 700, 16, 0, 24},
+        {A, 13, 599, 0, 0, 13},    {A, 48, 5000, 0, 0, 48},
+        {C, 12, 5000, 0, 0, 12},                               // too deep; opponent too weak
+        {D, 30, 1500, 0, 600, 18}, {D, 36, 1600, 0, 600, 24},  // hopeless: a ply less
+        {D, 30, 1499, 0, 0, 30},   {D, 30, 1500, 8, 0, 30},
+        {A, 30, 5000, 0, 0, 30},  // fewer than four pieces: no reduction
     };
     for (const auto& c : cases) {
         load(c.fen);
         int mat = w_material - b_material;
         search_stack[1].ext_flags = c.ext;
         int depth = c.depth;
-        EXPECT_EQ(futility_margin(c.alpha, 1, &depth, mat), c.margin) << c.fen << " " << c.depth << " " << c.alpha;
+        EXPECT_EQ(futility_margin(c.alpha, 1, &depth, mat), c.margin)
+            << c.fen << " " << c.depth << " " << c.alpha;
         EXPECT_EQ(depth, c.new_depth) << c.fen << " " << c.depth << " " << c.alpha;
     }
     search_stack[1].ext_flags = 0;
@@ -90,8 +92,8 @@ TEST_F(PruningTest, DepthChangeOfAMove) {
         {recapture, nxb, took, 3, 1, 0, 1, 0, 0, 0, 0, RECAPTURE_EXT},
         {recapture, nxb, took, 1, 1, 0, 0, 0, 0, 0, -6, RECAPTURE_EXT},
         {recapture, nxb, took, 3, 1, 0, 1, 0, RECAPTURE_EXT, 0, -12, 0},
-        {"4k3/8/4p3/3P4/8/8/8/4K3 w - -", pxp, make_move_word(sq("f7"), sq("e6"), W_PAWN, B_PAWN), 3,
-         1, 0, 1, 0, 0, 0, -12, 0},
+        {"4k3/8/4p3/3P4/8/8/8/4K3 w - -", pxp, make_move_word(sq("f7"), sq("e6"), W_PAWN, B_PAWN),
+         3, 1, 0, 1, 0, 0, 0, -12, 0},
         // a pending mate threat while the mover is not far behind
         {quiet, na4, 0, 3, 1, 0, 1, 1, 0, 0, -4, 0},
         {quiet, na4, 0, 1, 1, 0, 0, 1, 0, 0, -8, 0},
@@ -100,10 +102,10 @@ TEST_F(PruningTest, DepthChangeOfAMove) {
          1, 0, 0, 0, -4, PAWN7_EXT},
         // late moves of a node whose alpha has not moved
         {quiet, na4, 0, 3, 16, 0, 1, 0, 0, 0, -24, 0},
-        {quiet, na4, 0, 3, 16, 3, 1, 0, 0, 0, -24, 0},   // checks too
-        {quiet, na4, 0, 3, 16, 0, 1, 0, 0, 1, -12, 0},   // alpha raised
-        {quiet, na4, 0, 3, 16, 0, 1, 0, 8, 0, -12, 0},   // an extension led here
-        {quiet, na4, 0, 1, 16, 0, 0, 0, 0, 0, -12, 0},   // too close to the root
+        {quiet, na4, 0, 3, 16, 3, 1, 0, 0, 0, -24, 0},  // checks too
+        {quiet, na4, 0, 3, 16, 0, 1, 0, 0, 1, -12, 0},  // alpha raised
+        {quiet, na4, 0, 3, 16, 0, 1, 0, 8, 0, -12, 0},  // an extension led here
+        {quiet, na4, 0, 1, 16, 0, 0, 0, 0, 0, -12, 0},  // too close to the root
         {quiet, na4, 0, 3, 15, 0, 1, 0, 0, 0, -12, 0},
         // quiet moves onto attacked squares, from the third move on
         {quiet, nb5, 0, 3, 3, 0, 1, 0, 0, 0, -20, 0},
@@ -158,9 +160,11 @@ TEST_F(PruningTest, NullMoveIsSkipped) {
     mate_threat = 1;
     EXPECT_EQ(try_null_move(100, 1, 48, 1, &mate_threat, 0, 0, 0, 0, &score), PRUNE_NONE);
     mate_threat = 0;
-    EXPECT_EQ(try_null_move(100, 1, 48, 1, &mate_threat, 1, 50, 24, BOUND_UPPER, &score), PRUNE_NONE);
+    EXPECT_EQ(try_null_move(100, 1, 48, 1, &mate_threat, 1, 50, 24, BOUND_UPPER, &score),
+              PRUNE_NONE);
     // a shallower entry does not stop it
-    EXPECT_EQ(try_null_move(100, 1, 48, 1, &mate_threat, 1, 50, 23, BOUND_UPPER, &score), PRUNE_CUT);
+    EXPECT_EQ(try_null_move(100, 1, 48, 1, &mate_threat, 1, 50, 23, BOUND_UPPER, &score),
+              PRUNE_CUT);
     // below beta by the evaluation
     EXPECT_EQ(try_null_move(5000, 1, 48, 1, &mate_threat, 0, 0, 0, 0, &score), PRUNE_NONE);
     EXPECT_EQ(nodes, 1u);  // only the shallower-entry case searched

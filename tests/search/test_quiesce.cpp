@@ -14,7 +14,7 @@ namespace {
 constexpr Square sq(const char* s) { return (s[0] - 'a') + 8 * (s[1] - '1'); }
 
 class QuiesceTest : public SearchTest {
-protected:
+   protected:
     static int run(int alpha, int beta, int check_depth = 0) {
         enter_ply1();
         return quiesce(alpha, beta, 1, check_depth);
@@ -79,7 +79,7 @@ TEST_F(QuiesceTest, QuietChecksWhileTheCheckDepthLasts) {
     load("6k1/5ppp/8/8/8/8/8/R5K1 w - -");
     enter_ply1();
     int e = evaluate(-INFINITE_SCORE, INFINITE_SCORE, 1);
-    EXPECT_EQ(run(-INFINITE_SCORE, INFINITE_SCORE, 0), e);  // no captures, no checks
+    EXPECT_EQ(run(-INFINITE_SCORE, INFINITE_SCORE, 0), e);               // no captures, no checks
     EXPECT_EQ(run(-INFINITE_SCORE, INFINITE_SCORE, 1), MATE_SCORE - 1);  // Ra8 mates
 }
 

@@ -104,11 +104,16 @@ TEST_F(SearchTest, ThinkingLineLayout) {
     iteration = 3;
     set_seconds(2);
     allocate_time();
-    const Move line[11] = {root_move("e1g1"), make_move_word(60, 58, 0, B_KING, KIND_CASTLE_QUEEN),
-                           make_move_word(0, 3, 0, W_ROOK),  make_move_word(56, 59, 0, B_ROOK),
-                           make_move_word(3, 59, B_ROOK, W_ROOK), make_move_word(58, 59, W_ROOK, B_KING),
-                           make_move_word(6, 7, 0, W_KING),  make_move_word(63, 62, 0, B_ROOK),
-                           make_move_word(5, 4, 0, W_ROOK),  make_move_word(59, 58, 0, B_KING),
+    const Move line[11] = {root_move("e1g1"),
+                           make_move_word(60, 58, 0, B_KING, KIND_CASTLE_QUEEN),
+                           make_move_word(0, 3, 0, W_ROOK),
+                           make_move_word(56, 59, 0, B_ROOK),
+                           make_move_word(3, 59, B_ROOK, W_ROOK),
+                           make_move_word(58, 59, W_ROOK, B_KING),
+                           make_move_word(6, 7, 0, W_KING),
+                           make_move_word(63, 62, 0, B_ROOK),
+                           make_move_word(5, 4, 0, W_ROOK),
+                           make_move_word(59, 58, 0, B_KING),
                            make_move_word(4, 3, 0, W_ROOK)};
     for (int k = 0; k < 11; ++k) pv[0][k] = line[k];
     pv_length[0] = 11;
@@ -117,8 +122,9 @@ TEST_F(SearchTest, ThinkingLineLayout) {
         u32 count;
         const char* text;
     } cases[] = {
-        {35, 0, 99999, "\n 3     35 99999 O-O    O-O-O Rd1   Rd8   Rxd8  Kxd8  Kh1   Rg8   Re1  "
-                       "\n                       Kc8   Rd1  "},
+        {35, 0, 99999,
+         "\n 3     35 99999 O-O    O-O-O Rd1   Rd8   Rxd8  Kxd8  Kh1   Rg8   Re1  "
+         "\n                       Kc8   Rd1  "},
         {-120, 1, 100000, "\n 3   -120  100k O-O!  "},
         {30997, -1, 9999499, "\n 3     M2 9999k O-O?  "},
         {-30996, 0, 10000000, "\n 3    -M2   10m O-O   "},
@@ -153,8 +159,8 @@ TEST_F(SearchTest, ThinkingLineLayout) {
 TEST_F(SearchTest, MateDistances) {
     const struct {
         int score, n;
-    } cases[] = {{30999, 1}, {30998, 1}, {30997, 2}, {30995, 3}, {-30998, -1}, {-30996, -2},
-                 {-30997, -1}, {29999, 0}, {-29999, 0}, {0, 0}};
+    } cases[] = {{30999, 1},   {30998, 1},   {30997, 2}, {30995, 3},  {-30998, -1},
+                 {-30996, -2}, {-30997, -1}, {29999, 0}, {-29999, 0}, {0, 0}};
     for (const auto& c : cases) EXPECT_EQ(mate_distance(c.score), c.n) << c.score;
 }
 

@@ -84,11 +84,11 @@ TEST_F(SearchTest, InsufficientMaterial) {
         const char* fen;
         bool draw;
     } cases[] = {
-        {"nn6/8/8/3k4/8/8/8/1B2K3 w - -", true},    // bishop against two knights
-        {"nn6/8/8/3k4/8/8/8/4K3 w - -", true},      // two knights
-        {"8/8/8/3k4/8/8/8/1BN1K3 w - -", false},    // bishop and knight mate
-        {"8/8/8/3k4/8/8/8/1B1BK3 w - -", false},    // two bishops
-        {"8/8/8/3k4/8/8/7p/4K3 w - -", false},      // a pawn
+        {"nn6/8/8/3k4/8/8/8/1B2K3 w - -", true},     // bishop against two knights
+        {"nn6/8/8/3k4/8/8/8/4K3 w - -", true},       // two knights
+        {"8/8/8/3k4/8/8/8/1BN1K3 w - -", false},     // bishop and knight mate
+        {"8/8/8/3k4/8/8/8/1B1BK3 w - -", false},     // two bishops
+        {"8/8/8/3k4/8/8/7p/4K3 w - -", false},       // a pawn
         {"n7/8/8/3k1n2/8/8/8/NNN1K3 w - -", false},  // seven men: not tested
     };
     for (const auto& c : cases) {

@@ -14,7 +14,7 @@ constexpr u64 KEY_C = 0x5555555500000010ULL;
 TTEntry& slot(u64 key, int i) { return tt_entries[(key & tt_mask) + i]; }
 
 class TTTest : public SearchTest {
-protected:
+   protected:
     void SetUp() override {
         SearchTest::SetUp();
         tt_clear();
@@ -59,10 +59,10 @@ TEST_F(TTTest, SizeIsTheLargestPowerOfTwoNotAboveTheSetting) {
 }
 
 TEST(TTMemory, LimitIsHalfTheMachine) {
-    EXPECT_EQ(memory_limit_mb(524288, 4096), 1024u);       // 2 GB of 4 KB pages
-    EXPECT_EQ(memory_limit_mb(6291456, 4096), 12288u);     // 24 GB
-    EXPECT_EQ(memory_limit_mb(65536, 65536), 2048u);       // 4 GB of 64 KB pages
-    EXPECT_EQ(memory_limit_mb(-1, 4096), 1024u);           // unknown
+    EXPECT_EQ(memory_limit_mb(524288, 4096), 1024u);    // 2 GB of 4 KB pages
+    EXPECT_EQ(memory_limit_mb(6291456, 4096), 12288u);  // 24 GB
+    EXPECT_EQ(memory_limit_mb(65536, 65536), 2048u);    // 4 GB of 64 KB pages
+    EXPECT_EQ(memory_limit_mb(-1, 4096), 1024u);        // unknown
 }
 
 TEST_F(TTTest, FieldsSurviveTheRoundTrip) {

@@ -1,13 +1,12 @@
 // The command loop in protocol mode, in-process: what each command changes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <regex>
 #include <string>
-
-#include <unistd.h>
 
 #include "board/position.h"
 #include "shell/book.h"
@@ -49,7 +48,8 @@ struct LoopCase {
 };
 
 const LoopCase CASES[] = {
-    {"protocol_start", "", [] {
+    {"protocol_start", "",
+     [] {
          EXPECT_EQ(force_mode, 1);
          EXPECT_EQ(post_level, 3);
          EXPECT_EQ(style, 64);
@@ -62,15 +62,18 @@ const LoopCase CASES[] = {
     {"sd_limit", "sd 7\n", [] { EXPECT_EQ(time_control.max_depth, 7); }},
     {"sd_zero", "sd 7\nsd 0\n", [] { EXPECT_EQ(time_control.max_depth, 999); }},
     {"sd_negative", "sd -4\n", [] { EXPECT_EQ(time_control.max_depth, 999); }},
-    {"sec_zero", "st 9\nsec 0\n", [] {
+    {"sec_zero", "st 9\nsec 0\n",
+     [] {
          EXPECT_EQ(time_control.mode, TM_SECONDS);
          EXPECT_EQ(time_control.move_time, 1);
      }},
-    {"st_negative", "st -5\n", [] {
+    {"st_negative", "st -5\n",
+     [] {
          EXPECT_EQ(time_control.mode, TM_EXACT);
          EXPECT_EQ(time_control.move_time, 1);
      }},
-    {"level", "level 40 5 0\n", [] {
+    {"level", "level 40 5 0\n",
+     [] {
          EXPECT_EQ(time_control.mode, TM_MOVES_PER_CONTROL);
          EXPECT_EQ(time_control.own_time, 300000);
      }},
@@ -78,28 +81,34 @@ const LoopCase CASES[] = {
     {"post", "nopost\npost\n", [] { EXPECT_EQ(post_level, 3); }},
     {"new_ends_force", "NEW\n", [] { EXPECT_EQ(force_mode, 0); }},
     {"force_again", "new\nforce\n", [] { EXPECT_EQ(force_mode, 1); }},
-    {"force_records_moves", "e2e4\ne7e5\n", [] {
+    {"force_records_moves", "e2e4\ne7e5\n",
+     [] {
          EXPECT_EQ(history_top, 2);
          EXPECT_EQ(side, WHITE);
          EXPECT_EQ(board[sq("e5")], B_PAWN);
      }},
-    {"result_sets_up_a_new_game", "e2e4\nresult 1-0 {White mates}\n", [] {
+    {"result_sets_up_a_new_game", "e2e4\nresult 1-0 {White mates}\n",
+     [] {
          EXPECT_EQ(history_top, 0);
          EXPECT_EQ(board[sq("e2")], W_PAWN);
          EXPECT_EQ(force_mode, 1);
      }},
-    {"setboard_black_to_move", "setboard 4k3/8/8/8/8/8/8/4K2R b K - 3 40\n", [] {
+    {"setboard_black_to_move", "setboard 4k3/8/8/8/8/8/8/4K2R b K - 3 40\n",
+     [] {
          EXPECT_EQ(side, BLACK);
          EXPECT_EQ(computer_side, WHITE);
          EXPECT_EQ(move_number, 40);
      }},
-    {"take_back", "e2e4\ne7e5\ng1f3\ntake\n", [] {
+    {"take_back", "e2e4\ne7e5\ng1f3\ntake\n",
+     [] {
          EXPECT_EQ(history_top, 1);
          EXPECT_EQ(side, BLACK);
          EXPECT_EQ(board[sq("e7")], B_PAWN);
      }},
-    {"no_effect_words", "easy\nhard\nvar\nnovar\nrandom\nunmove\naccepted\nwhite\nblack\n"
-                        "computer\nanalyze\nexit\n?\n", [] {
+    {"no_effect_words",
+     "easy\nhard\nvar\nnovar\nrandom\nunmove\naccepted\nwhite\nblack\n"
+     "computer\nanalyze\nexit\n?\n",
+     [] {
          EXPECT_EQ(force_mode, 1);
          EXPECT_EQ(history_top, 0);
          EXPECT_EQ(time_control.mode, TM_SECONDS);
@@ -151,9 +160,7 @@ TEST(EngineTurn, BookAnswersTheOpening) {
 }
 
 // The same coding of a move as the book's: from, then to, six bits each.
-BookMove book_coordinates(const char* c) {
-    return BookMove(sq(c) | sq(c + 2) << 6);
-}
+BookMove book_coordinates(const char* c) { return BookMove(sq(c) | sq(c + 2) << 6); }
 
 // A book move that is not legal here goes to the error file, and the engine searches.
 TEST(EngineTurn, IllegalBookMoveIsReportedAndSearched) {

@@ -1,5 +1,6 @@
 // The configuration file: keys, values, clamping, comments, pieces of long lines.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -8,8 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "shell/config.h"
 #include "shell/messages.h"
@@ -77,9 +76,9 @@ TEST_F(Config, LanguageNamedByThreeLetters) {
         int language;
     };
     const Case cases[] = {
-        {"lang esp\n", 1},   {"lang ESPANOL\n", 1}, {"LANG Deutsch\n", 2},
-        {"lang eng\n", 0},   {"lang es\n", 2},      {"lang\n", 2},
-        {"lang log\n", 2},   {"lang xyz\n", 2},     {"lang  esperanto\n", 1},
+        {"lang esp\n", 1}, {"lang ESPANOL\n", 1}, {"LANG Deutsch\n", 2},
+        {"lang eng\n", 0}, {"lang es\n", 2},      {"lang\n", 2},
+        {"lang log\n", 2}, {"lang xyz\n", 2},     {"lang  esperanto\n", 1},
     };
     for (const Case& c : cases) {
         set_language(3);  // German before each line

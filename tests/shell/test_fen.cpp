@@ -126,7 +126,8 @@ TEST(FenSetUp, ArbitraryTextNeverLeavesAHalfBuiltPosition) {
     init_engine_tables();
     std::mt19937 rng(99);
     const std::string alphabet = "pnbrqkPNBRQK12345678/ -wbKQkqa1h8e3\t\n\x01\xff";
-    const std::string valid = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+    const std::string valid =
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 #ifdef QUIRN_SANITIZE
     const int trials = 300;
 #else
@@ -136,7 +137,8 @@ TEST(FenSetUp, ArbitraryTextNeverLeavesAHalfBuiltPosition) {
         std::string text;
         if (t % 3 == 0) {
             text = valid;  // small mutations of a valid text reach the later fields
-            for (int k = 0; k < 3; ++k) text[rng() % text.size()] = alphabet[rng() % alphabet.size()];
+            for (int k = 0; k < 3; ++k)
+                text[rng() % text.size()] = alphabet[rng() % alphabet.size()];
         } else {
             int n = rng() % (t % 50 == 1 ? 100000 : 90);
             for (int k = 0; k < n; ++k) text += alphabet[rng() % alphabet.size()];

@@ -1,13 +1,12 @@
 // The text readers and the line reader with its background input thread.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <climits>
 #include <cstring>
 #include <string>
 #include <thread>
-
-#include <unistd.h>
 
 #include "shell/input_monitor.h"
 #include "shell/io.h"
@@ -54,9 +53,9 @@ TEST(FindKeyword, MatchesFirstWordAndLeavesArguments) {
         {"ping   ", 0, ""},
         {"sd 5", 2, "5"},
         {"st", 1, ""},
-        {"pin 5", -1, "pin 5"},     // no prefix matching
+        {"pin 5", -1, "pin 5"},  // no prefix matching
         {"pingx 5", -1, "pingx 5"},
-        {"  e2e4", -1, "e2e4"},     // leading white space goes even without a match
+        {"  e2e4", -1, "e2e4"},  // leading white space goes even without a match
         {"", -1, ""},
         {" \t ", -1, ""},
         {"abcdefghijk 1", 3, "1"},  // eleven characters may still be a keyword

@@ -332,16 +332,16 @@ TEST_F(TimeControlTest, LimitsNeverOutlastTheClock) {
         const char* time;  // centiseconds on the engine's clock
         int soft, hard;
     } cases[] = {
-        {"0 0:10 0", "1000", 166, 498},  // 10 s game: a sixtieth of the base per move
-        {"0 0:10 0", "30", 7, 37},       // 0.3 s left, sudden death: a fortieth, an eighth
-        {"0 0:10 0", "5", 1, 6},         // 50 ms left
-        {"0 0:10 0", "0", 0, 1},         // an empty clock: answer at once
-        {"0 0:30 0", "300", 75, 375},    // 3 s left
-        {"0 1 1", "40", 300, 300},       // 0.4 s left: the increment does not count yet
-        {"0 1 1", "2", 5, 5},            // 20 ms left: a quarter of the clock
-        {"40 1 0", "20", 150, 160},      // 40 moves a minute, 0.2 s left: 200 - 30 - 10
-        {"40 1 0", "3", 7, 7},           // 30 ms left: a quarter
-        {"0 0:30 0", "3000", 500, 1500}, // 30 s game
+        {"0 0:10 0", "1000", 166, 498},   // 10 s game: a sixtieth of the base per move
+        {"0 0:10 0", "30", 7, 37},        // 0.3 s left, sudden death: a fortieth, an eighth
+        {"0 0:10 0", "5", 1, 6},          // 50 ms left
+        {"0 0:10 0", "0", 0, 1},          // an empty clock: answer at once
+        {"0 0:30 0", "300", 75, 375},     // 3 s left
+        {"0 1 1", "40", 300, 300},        // 0.4 s left: the increment does not count yet
+        {"0 1 1", "2", 5, 5},             // 20 ms left: a quarter of the clock
+        {"40 1 0", "20", 150, 160},       // 40 moves a minute, 0.2 s left: 200 - 30 - 10
+        {"40 1 0", "3", 7, 7},            // 30 ms left: a quarter
+        {"0 0:30 0", "3000", 500, 1500},  // 30 s game
     };
     for (const Case& c : cases) {
         set_level(c.level);

@@ -43,7 +43,8 @@ const char* letters(Language l) {
 
 // The board as drawn without colour: White's men upper case, Black's lower case, the
 // engine's side at the top. ranks is the placement part of a FEN text.
-std::string board(Language l, const std::string& ranks = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
+std::string board(Language l,
+                  const std::string& ranks = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
                   bool engine_white = false) {
     char squares[64] = {};
     int rank = 7, file = 0;
@@ -72,7 +73,8 @@ std::string board(Language l, const std::string& ranks = "rnbqkbnr/pppppppp/8/8/
         }
         text += "\n" + border;
     }
-    text += engine_white ? "    h   g   f   e   d   c   b   a\n" : "    a   b   c   d   e   f   g   h\n";
+    text += engine_white ? "    h   g   f   e   d   c   b   a\n"
+                         : "    a   b   c   d   e   f   g   h\n";
     return text;
 }
 
@@ -102,19 +104,18 @@ std::string console_start(Language l) { return help(l) + press_enter(l) + board(
 
 struct Case {
     const char* name;
-    const char* ini;        // null: no configuration file
+    const char* ini;  // null: no configuration file
     std::string input;
-    std::string out;        // standard output after the banner and the language menu
+    std::string out;  // standard output after the banner and the language menu
     int status;
-    const char* log;        // null: no log expected
+    const char* log;  // null: no log expected
     int mb = 16;
 };
 
 std::string long_line(char c, int n) { return std::string(std::size_t(n), c); }
 
 const Case CASES[] = {
-    {"xboard_commands",
-     nullptr,
+    {"xboard_commands", nullptr,
      "xboard\nprotover 2\nping 7\nping\nPING  8 9 \nhard\neasy\nrandom\nwhite\nblack\n"
      "computer\naccepted\nanalyze\nexit\n?\nvar\nnovar\nunmove\nforce\npost\nnopost\n"
      "style c\nst 5\nsd 3\nsec 2\nlevel 40 5 0\ntime 100\notim 100\nnew\nresult\n"
@@ -128,8 +129,7 @@ const Case CASES[] = {
      "pong 2\n", 0, nullptr},
     {"xboard_end_of_input", nullptr, "xboard\nprotover 2\nping 1\n", HELLO + "pong 1\n", 2,
      nullptr},
-    {"xboard_setboard_errors_leave_the_initial_position",
-     nullptr,
+    {"xboard_setboard_errors_leave_the_initial_position", nullptr,
      "xboard\nprotover 2\nsetboard\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\n"
      "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1\n"
      "setboard 4k3/8/8/8/8/8/8/4K2X w - - 0 1\ne2e4\ne7e5\n"
@@ -140,34 +140,28 @@ const Case CASES[] = {
              "Error (Unrecognized piece): setboard\n"
              "Illegal move: e2e4\n",
      0, nullptr},
-    {"xboard_move_errors",
-     nullptr,
-     "xboard\nprotover 2\ne2e5\nKe2\nhello\nquit\n",
+    {"xboard_move_errors", nullptr, "xboard\nprotover 2\ne2e5\nKe2\nhello\nquit\n",
      HELLO + "Illegal move: e2e5\nIllegal move: Ke2\nError (unknown command): hello\n", 0, nullptr},
-    {"xboard_in_german_reads_english_letters",
-     "lang deu\n",
+    {"xboard_in_german_reads_english_letters", "lang deu\n",
      "xboard\nprotover 2\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\n"
      "setboard 8/4P3/8/8/8/8/k7/7K w - - 0 1\ne7e8q\na2b2\ne8e2\ne8e2\nquit\n",
      HELLO + "Error (Nur ein K\xc3\xb6nig auf jeder Seite): setboard\nIllegal move: e8e2\n", 0,
      nullptr},
-    {"xboard_log",
-     "log 1\n",
-     "xboard\nprotover 2\nping 1\ntime 6000\nfoo\nquit\n",
-     HELLO + "pong 1\nError (unknown command): foo\n",
-     0,
+    {"xboard_log", "log 1\n", "xboard\nprotover 2\nping 1\ntime 6000\nfoo\nquit\n",
+     HELLO + "pong 1\nError (unknown command): foo\n", 0,
      "[input]xboard\n[input]protover 2\nfeature done=0\n"
      "feature ping=1 setboard=1 time=1 variants=normal\nfeature sigint=0 sigterm=0 colors=0\n"
      "feature analyze=0\nfeature myname=\"Quirn v1.9 QX\"\nfeature done=1\n"
      "[input]ping 1\npong 1\n[input]time 6000\n[time] gui=6000  est=0\n[input]foo\n"
      "Error (unknown command): foo\n[input]quit\n"},
-    {"xboard_outside_input_is_harmless",
-     nullptr,
+    {"xboard_outside_input_is_harmless", nullptr,
      "xboard\nprotover 2\nping " + long_line('x', 600) + "\n" + long_line('z', 102400) +
          "\n\x01\x02\xff\xfe\nsd 123456789012345678901234567890\n"
          "st -99999999999999999999\nsec 99999999999999999999\n"
          "level 99999999999999999999 99999999999999999999 99999999999\n"
          "time 99999999999999999999999\notim -99999999999999999\nstyle \xff\n"
-         "setboard " + long_line('8', 3000) + "\n%s%n%s%n\nping done\nquit\n",
+         "setboard " +
+         long_line('8', 3000) + "\n%s%n%s%n\nping done\nquit\n",
      [] {
          // Lines are read in pieces of 513 characters and cut to 512.
          std::string out = HELLO + "pong " + long_line('x', 507) + "\n" +
@@ -184,68 +178,52 @@ const Case CASES[] = {
          return out;
      }(),
      0, nullptr},
-    {"console_english",
-     nullptr,
-     "1\n\nhelp\n\ntake\nxyz\ne5\nEND\n",
+    {"console_english", nullptr, "1\n\nhelp\n\ntake\nxyz\ne5\nEND\n",
      console_start(ENGLISH) + help(ENGLISH) + press_enter(ENGLISH) + board(ENGLISH) + "\n1 " +
          msg(ENGLISH, 16) + "\n1 " + msg(ENGLISH, 10) + "\n1 " + msg(ENGLISH, 12) + "\n1 ",
      0, nullptr},
-    {"console_spanish_from_the_menu_over_the_configuration",
-     "lang deu\n",
-     "2\n\ntake\nxyz\nquit\n",
+    {"console_spanish_from_the_menu_over_the_configuration", "lang deu\n", "2\n\ntake\nxyz\nquit\n",
      console_start(SPANISH) + msg(SPANISH, 16) + "\n1 " + msg(SPANISH, 10) + "\n1 ", 0, nullptr},
-    {"console_german_from_the_configuration",
-     "LANG DEUTSCH\n",
-     "XBOARD\n\nzz\nquit\n",
+    {"console_german_from_the_configuration", "LANG DEUTSCH\n", "XBOARD\n\nzz\nquit\n",
      console_start(GERMAN) + msg(GERMAN, 10) + "\n1 ", 0, nullptr},
-    {"console_force_and_take",
-     nullptr,
-     "1\n\nforce\ne4\ne5\ntake\ntake\nquit\n",
+    {"console_force_and_take", nullptr, "1\n\nforce\ne4\ne5\ntake\ntake\nquit\n",
      console_start(ENGLISH) + "\n1 " +
          board(ENGLISH, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR") + "\n1 . . . " +
          board(ENGLISH, "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR") + "\n2 " +
          board(ENGLISH) + "\n1 " + msg(ENGLISH, 16) + "\n1 ",
      0, nullptr},
-    {"console_setboard_error_waits_for_enter",
-     nullptr,
+    {"console_setboard_error_waits_for_enter", nullptr,
      "3\n\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\n\nquit\n",
      console_start(GERMAN) + "\nError (Nur ein K\xc3\xb6nig auf jeder Seite): setboard" +
          press_enter(GERMAN) + board(GERMAN) + "\n1 ",
      0, nullptr},
-    {"xboard_force_mode_mate_is_announced_by_go",
-     nullptr,
+    {"xboard_force_mode_mate_is_announced_by_go", nullptr,
      "xboard\nprotover 2\nf2f3\ne7e5\ng2g4\nd8h4\ngo\nforce\ne2e4\ne2e4\nquit\n",
      HELLO + "0-1 {Checkmate}\nIllegal move: e2e4\n", 0, nullptr},
-    {"xboard_force_mode_stalemate_is_announced_by_go",
-     nullptr,
+    {"xboard_force_mode_stalemate_is_announced_by_go", nullptr,
      "xboard\nprotover 2\nsetboard k7/8/8/2Q5/8/8/8/7K w - - 0 1\nc5b6\ngo\nquit\n",
      HELLO + "1/2-1/2 {Stalemate}\n", 0, nullptr},
-    {"xboard_engine_mates",
-     nullptr,
+    {"xboard_engine_mates", nullptr,
      "xboard\nprotover 2\nsetboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\nsd 2\ngo\nping 1\n"
      "force\na1a8\nquit\n",
      HELLO + "move a1a8\n1-0 {Checkmate}\npong 1\nIllegal move: a1a8\n", 0, nullptr},
-    {"console_engine_mates_in_german",
-     nullptr,
+    {"console_engine_mates_in_german", nullptr,
      "3\n\nsetboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\nsd 2\ngo\n\nquit\n",
      console_start(GERMAN) + board(GERMAN, "6k1/5ppp/8/8/8/8/8/R5K1") + "\n1 \n1 " +
          "\nDenke ... 0 sek\n1 Ta8#" + board(GERMAN, "R5k1/5ppp/8/8/8/8/8/6K1", true) +
          "\nPartie zu Ende\n1-0 {Matt}" + press_enter(GERMAN) + board(GERMAN) + "\n1 ",
      0, nullptr},
-    {"xboard_engine_resigns_a_lost_game",
-     nullptr,
+    {"xboard_engine_resigns_a_lost_game", nullptr,
      "xboard\nprotover 2\nsetboard k7/8/8/8/8/8/qq6/7K w - - 0 1\nsd 3\ngo\nforce\ne2e4\nquit\n",
      HELLO + "move h1g1\n0-1 {White resigns}\n", 0, nullptr},
-    {"console_engine_resigns_in_spanish",
-     nullptr,
+    {"console_engine_resigns_in_spanish", nullptr,
      "2\n\nsetboard k7/8/8/8/8/8/qq6/7K w - - 0 1\nsd 3\ngo\n\nquit\n",
      console_start(SPANISH) + board(SPANISH, "k7/8/8/8/8/8/qq6/7K") + "\n1 \n1 " +
          "\nPensando ... 0 seg\n1 Rg1" + board(SPANISH, "k7/8/8/8/8/8/qq6/6K1", true) +
-         "\nSe acab\xc3\xb3\n0-1 {Los blancos se rinden}" + press_enter(SPANISH) +
-         board(SPANISH) + "\n1 ",
+         "\nSe acab\xc3\xb3\n0-1 {Los blancos se rinden}" + press_enter(SPANISH) + board(SPANISH) +
+         "\n1 ",
      0, nullptr},
-    {"xboard_help_consumes_the_next_line",
-     nullptr,
+    {"xboard_help_consumes_the_next_line", nullptr,
      "xboard\nprotover 2\nhelp\nping 1\nping 2\nquit\n",
      HELLO + text_of(ENGLISH, help_text) + "\n" + text_of(ENGLISH, press_enter_text) + "\n" +
          "pong 2\n",
@@ -302,7 +280,8 @@ TEST(TranscriptEngine, MateAnnouncement) {
     Session run = transcript::run("1\n\nsetboard 7k/8/8/8/8/8/R7/1R5K w - - 0 1\nsd 6\ngo\nquit\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(std::regex_search(
-        run.out, std::regex("\nThinking \\.\\.\\. [0-9]+ sec\n1 R[a-h1-8]?x?[a-h][1-8]\\+?\nMate in 1\n")))
+        run.out,
+        std::regex("\nThinking \\.\\.\\. [0-9]+ sec\n1 R[a-h1-8]?x?[a-h][1-8]\\+?\nMate in 1\n")))
         << run.out;
 }
 
@@ -318,13 +297,15 @@ TEST(TranscriptEngine, MovesComeWithinTheHardLimit) {
 #endif
     for (const char* setting : {"", "st 1\n"}) {
         Session run = transcript::run(
-            std::string("xboard\nprotover 2\n"
-                        "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n") +
+            std::string(
+                "xboard\nprotover 2\n"
+                "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n") +
                 setting + "go\nquit\n",
             "log 1\n");
         EXPECT_EQ(run.status, 0);
         std::smatch clock, think;
-        ASSERT_TRUE(std::regex_search(run.log, clock, std::regex("\n\\[clock\\] .* abort=(\\d+)\n")))
+        ASSERT_TRUE(
+            std::regex_search(run.log, clock, std::regex("\n\\[clock\\] .* abort=(\\d+)\n")))
             << run.log;
         ASSERT_TRUE(std::regex_search(run.log, think, std::regex("\n\\[think\\] et=(\\d+) ")))
             << run.log;
@@ -345,8 +326,9 @@ TEST(TranscriptEngine, BenchConsumesTheNextLine) {
     Session run = transcript::run("xboard\nprotover 2\nbench\nping 1\nping 2\nquit\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(std::regex_search(
-        run.out, std::regex("feature done=1\nbench \n\\*{6} n/s = [0-9]+/[0-9]+\\.[0-9]{2} = [0-9]+\n"
-                            "Press \"Enter\": \npong 2\n$")))
+        run.out,
+        std::regex("feature done=1\nbench \n\\*{6} n/s = [0-9]+/[0-9]+\\.[0-9]{2} = [0-9]+\n"
+                   "Press \"Enter\": \npong 2\n$")))
         << run.out;
 }
 
@@ -356,7 +338,8 @@ TEST(TranscriptExit, QuitWhileInputStaysOpen) {
     char pattern[] = "/tmp/quirn_transcript_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     std::string dir = pattern;
-    std::string command = "cd '" + dir + "' && (printf 'xboard\\nprotover 2\\nquit\\n'; sleep 2) | "
+    std::string command = "cd '" + dir +
+                          "' && (printf 'xboard\\nprotover 2\\nquit\\n'; sleep 2) | "
                           "(timeout 1 '" QUIRN_BINARY "' > stdout; echo $? > status)";
     std::system(command.c_str());
     EXPECT_EQ(transcript::read_file(dir + "/status"), "0\n");
@@ -366,8 +349,8 @@ TEST(TranscriptExit, QuitWhileInputStaysOpen) {
 
 // A log that cannot be opened leaves logging off without a word.
 TEST(TranscriptLog, UnopenableLogIsSilent) {
-    Session run = transcript::run("xboard\nprotover 2\nping 1\nquit\n", "log 1\n",
-                                  "mkdir quirn.log &&");
+    Session run =
+        transcript::run("xboard\nprotover 2\nping 1\nquit\n", "log 1\n", "mkdir quirn.log &&");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
 }
@@ -378,7 +361,7 @@ TEST(TranscriptMemory, HugeHashIsCutToWhatFits) {
     GTEST_SKIP() << "the address-space limit does not work with the sanitizer";
 #endif
     Session run = transcript::run("xboard\nprotover 2\nping 1\nquit\n",
-                              "hash 99999999999999999999999\n", "ulimit -v 600000 &&");
+                                  "hash 99999999999999999999999\n", "ulimit -v 600000 &&");
     EXPECT_EQ(run.status, 0);
     std::smatch found;
     ASSERT_TRUE(std::regex_search(run.out, found, std::regex("mem ok\\.  (\\d+) mb hash\\.\n")))

@@ -2,6 +2,9 @@
 // (and a configuration file where one is given), and collects what it leaves behind.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,17 +12,14 @@
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace transcript {
 
 struct Run {
-    std::string out;   // standard output
-    std::string log;   // quirn.log with its date replaced by MM/DD/YY; empty without a log
+    std::string out;  // standard output
+    std::string log;  // quirn.log with its date replaced by MM/DD/YY; empty without a log
     bool has_log = false;
-    std::string err;   // quirn.err, if written
-    int status = -1;   // exit status, or -1 if the process did not exit normally
+    std::string err;  // quirn.err, if written
+    int status = -1;  // exit status, or -1 if the process did not exit normally
 };
 
 inline std::string read_file(const std::string& path, bool* found = nullptr) {
@@ -50,8 +50,9 @@ inline Run run(const std::string& input, const char* ini = nullptr,
     if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
     result.out = read_file(dir + "/stdout");
     result.log = read_file(dir + "/quirn.log", &result.has_log);
-    result.log = std::regex_replace(result.log, std::regex("\\*\\*\\*\\* quirn\\.log  \\d\\d/\\d\\d/\\d\\d \\*\\*\\*\\*"),
-                                    "**** quirn.log  MM/DD/YY ****");
+    result.log = std::regex_replace(
+        result.log, std::regex("\\*\\*\\*\\* quirn\\.log  \\d\\d/\\d\\d/\\d\\d \\*\\*\\*\\*"),
+        "**** quirn.log  MM/DD/YY ****");
     result.err = read_file(dir + "/quirn.err");
     std::system(("rm -rf '" + dir + "'").c_str());
     return result;
