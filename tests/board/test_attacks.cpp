@@ -1,15 +1,9 @@
 #include <bit>
 #include <random>
 
-#include "support/engine_tables.h"
+#include "support/support.h"
 
 namespace {
-
-u64 squares(std::initializer_list<const char*> names) {
-    u64 set = 0;
-    for (const char* n : names) set |= bit_mask[sq(n)];
-    return set;
-}
 
 // Sliding attacks by walking the board, for comparison with the rotated tables.
 u64 walk(Square s, int df, int dr, u64 occupied) {

@@ -5,7 +5,7 @@
 #include "board/move.h"
 #include "movegen/gen.h"
 #include "shell/perft.h"
-#include "support/engine_tables.h"
+#include "support/support.h"
 
 namespace {
 
