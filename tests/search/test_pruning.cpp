@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr Square sq(const char* s) { return (s[0] - 'a') + 8 * (s[1] - '1'); }
-
 class PruningTest : public SearchTest {
    protected:
     void SetUp() override {

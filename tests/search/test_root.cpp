@@ -26,7 +26,7 @@ std::string read_file(std::FILE* f) {
 TEST_F(SearchTest, MateInOneEndsThePreliminaryPass) {
     load("6k1/5ppp/8/8/8/8/8/R5K1 w - -");
     Move m = search_to_depth(6);
-    EXPECT_EQ(m & ~ROOT_FLAGS, root_move("a1a8"));
+    EXPECT_EQ(m & ~ROOT_FLAGS, legal_move("a1a8"));
     EXPECT_EQ(best_score, 30999);
     EXPECT_EQ(iteration, 1);  // no iteration was started
 }
@@ -35,7 +35,7 @@ TEST_F(SearchTest, NoIterationsWithoutAChoice) {
     // One legal move (the king takes the queen).
     load("7k/8/8/8/8/8/6q1/7K w - -");
     ASSERT_EQ(root_move_count, 1);
-    EXPECT_EQ(search_to_depth(6) & ~ROOT_FLAGS, root_move("h1g2"));
+    EXPECT_EQ(search_to_depth(6) & ~ROOT_FLAGS, legal_move("h1g2"));
     EXPECT_EQ(iteration, 1);
     // Every move allows a mate in one: the pass sees it and no iteration follows.
     load("8/8/8/8/8/6q1/P4k2/7K w - -");
@@ -54,10 +54,10 @@ TEST_F(SearchTest, FindsMateInTwoAndReportsIt) {
     Move m = search_to_depth(5);
     std::string console = testing::internal::GetCapturedStdout();
     m &= ~ROOT_FLAGS;
-    EXPECT_TRUE(m == root_move("c6b6") || m == root_move("c6c7"));
+    EXPECT_TRUE(m == legal_move("c6b6") || m == legal_move("c6c7"));
     EXPECT_EQ(best_score, 30997);
     EXPECT_NE(console.find("\n 3     M2 "), std::string::npos) << console;
-    const bool via_b6 = m == root_move("c6b6");
+    const bool via_b6 = m == legal_move("c6b6");
     EXPECT_NE(console.find(via_b6 ? "Kb6    Kb8   Rh8" : "Kc7    Ka7   Ra1"), std::string::npos)
         << console;
 
@@ -104,7 +104,7 @@ TEST_F(SearchTest, ThinkingLineLayout) {
     iteration = 3;
     set_seconds(2);
     allocate_time();
-    const Move line[11] = {root_move("e1g1"),
+    const Move line[11] = {legal_move("e1g1"),
                            make_move_word(60, 58, 0, B_KING, KIND_CASTLE_QUEEN),
                            make_move_word(0, 3, 0, W_ROOK),
                            make_move_word(56, 59, 0, B_ROOK),

@@ -6,24 +6,6 @@
 #include "search/quiesce.h"
 #include "search_fixture.h"
 
-namespace {
-
-// Plays a game move given in coordinates.
-void play(const char* coord) {
-    for (int i = 0; i < root_move_count; ++i) {
-        Move m = root_moves[i].move;
-        Square from = (coord[0] - 'a') + 8 * (coord[1] - '1');
-        Square to = (coord[2] - 'a') + 8 * (coord[3] - '1');
-        if (move_from(m) == from && move_to(m) == to) {
-            play_move(m);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no move " << coord;
-}
-
-}  // namespace
-
 TEST_F(SearchTest, RepetitionAlongTheSearchPath) {
     load(START_FEN);
     prepare_root();
@@ -72,7 +54,7 @@ TEST_F(SearchTest, FiftyMoveRuleExceptForMate) {
     unmake_move(search_stack[0].current, 0);
     // The search scores the mate as a mate and everything else as a draw.
     load("7k/8/6K1/8/8/8/8/R7 w - - 99 80");
-    EXPECT_EQ(search_to_depth(4) & ~ROOT_FLAGS, root_move("a1a8"));
+    EXPECT_EQ(search_to_depth(4) & ~ROOT_FLAGS, legal_move("a1a8"));
     EXPECT_EQ(best_score, 30999);
     load("7k/8/5K2/8/8/8/8/R7 w - - 99 80");  // no mate in one: every move draws
     search_to_depth(4);
