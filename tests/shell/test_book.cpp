@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -17,8 +13,7 @@
 #include "movegen/see.h"
 #include "shell/book.h"
 #include "shell/fen.h"
-#include "support/engine_tables.h"
-#include "support/run_binary.h"
+#include "support/support.h"
 
 namespace {
 
@@ -26,8 +21,7 @@ constexpr const char* AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR 
 constexpr const char* AFTER_D4 = "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1";
 
 BookMove book_move(const char* coordinates) {
-    auto square = [](const char* s) { return square_at(s[0] - 'a', s[1] - '1'); };
-    return BookMove(square(coordinates) | square(coordinates + 2) << 6);
+    return BookMove(sq(coordinates) | sq(coordinates + 2) << 6);
 }
 
 int moves_in(const BookRecord& record) {
@@ -332,50 +326,23 @@ TEST(BookProbe, ForcedMoveHookOverridesTheTable) {
 
 namespace {
 
-std::string make_book_tool() {
-    std::string binary = QUIRN_BINARY;
-    return binary.substr(0, binary.find_last_of('/') + 1) + "make_book";
+// Runs the generator on a repertoire (the file at a path, or a text) into table.cpp.
+RunResult run_make_book(const std::string& repertoire) {
+    return run_binary(
+        {.args = "'" + repertoire + "' table.cpp", .program = built_program("make_book")});
 }
-
-struct ToolRun {
-    int status;
-    std::string table;
-    std::string errors;
-};
-
-// Runs the generator on a repertoire file and collects the table and the error output.
-ToolRun run_make_book(const std::string& repertoire) {
-    char folder[] = "/tmp/quirn-book-XXXXXX";
-    std::string dir = mkdtemp(folder);
-    std::string command = "'";
-    command += make_book_tool() + "'";
-    command += " '" + repertoire + "'";
-    command += " '" + dir + "/table.cpp'";
-    command += " 2> '" + dir + "/errors.txt'";
-    int raw = std::system(command.c_str());
-    ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(dir + "/table.cpp"),
-                read_file(dir + "/errors.txt")};
-    std::system(("rm -rf '" + dir + "'").c_str());
-    return run;
-}
-
-ToolRun run_make_book_on_text(const std::string& text) {
-    char name[] = "/tmp/quirn-repertoire-XXXXXX";
-    int fd = mkstemp(name);
-    std::FILE* file = fdopen(fd, "w");
-    std::fputs(text.c_str(), file);
-    std::fclose(file);
-    ToolRun run = run_make_book(name);
-    std::remove(name);
-    return run;
+RunResult run_make_book_on_text(const std::string& text) {
+    return run_binary({.args = "repertoire.txt table.cpp",
+                       .files = {{"repertoire.txt", text}},
+                       .program = built_program("make_book")});
 }
 
 }  // namespace
 
 TEST(BookData, GeneratorRebuildsTheCommittedTable) {
-    ToolRun run = run_make_book(QUIRN_SOURCE_DIR "/tools/make_book/repertoire.txt");
-    ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_TRUE(run.table == read_file(QUIRN_SOURCE_DIR "/src/shell/book_data.cpp"))
+    RunResult run = run_make_book(QUIRN_SOURCE_DIR "/tools/make_book/repertoire.txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.file("table.cpp") == read_file(QUIRN_SOURCE_DIR "/src/shell/book_data.cpp"))
         << "the committed table differs from the one the repertoire gives";
 }
 
@@ -396,17 +363,18 @@ TEST(BookData, GeneratorRejectsFaultyRepertoires) {
          "move Nf3 with fewer men"},
     };
     for (const Case& c : cases) {
-        ToolRun run = run_make_book_on_text(c.text);
+        RunResult run = run_make_book_on_text(c.text);
         EXPECT_NE(run.status, 0) << c.text;
-        EXPECT_NE(run.errors.find(c.error), std::string::npos) << c.text << run.errors;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << c.text << run.err;
     }
 
     // A sound little repertoire of seven positions with a move, two of them the same.
-    ToolRun run = run_make_book_on_text(
+    RunResult run = run_make_book_on_text(
         "# comment\n1. d4:50 Nf6:100 2. Nf3:100 d5:100\n1. Nf3:50 Nf6:100 2. d4:100 d5  # "
         "transposes\n");
-    ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(run.table.find("const BookRecord book_table[7] = {\n    {6ULL, {}, {25}},"),
-              std::string::npos)
-        << run.table;
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(
+        run.file("table.cpp").find("const BookRecord book_table[7] = {\n    {6ULL, {}, {25}},"),
+        std::string::npos)
+        << run.file("table.cpp");
 }

@@ -4,7 +4,7 @@
 #include "board/legal.h"
 #include "shell/loop_state.h"
 #include "shell/messages.h"
-#include "support/engine_tables.h"
+#include "support/support.h"
 
 namespace {
 
