@@ -30,7 +30,6 @@ OpeningBook make_opening_book() {
     OpeningBook book{};
     book.count = i32(book_table[0].key & 0xffffffffu);
     book.min_men = book_table[0].moves[0];
-    book.keys = zobrist.data();
     return book;
 }
 

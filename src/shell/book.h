@@ -42,12 +42,11 @@ static_assert(sizeof(BookRecord) == 104, "a book record is 104 bytes");
 // The table, written by tools/make_book from tools/make_book/repertoire.txt.
 extern const BookRecord book_table[];
 
-// The book's process-wide state: the header values, the key table and the probe's
-// working copy of the last record found.
+// The book's process-wide state: the header values and the probe's working copy of the
+// last record found. Its keys are made from the program's zobrist table.
 struct OpeningBook {
-    i32 count;        // position records after the header
-    i32 min_men;      // fewest men on the board for an answer
-    const u64* keys;  // the program's zobrist table
+    i32 count;    // position records after the header
+    i32 min_men;  // fewest men on the board for an answer
     u64 entry_key;
     u8 weights[BOOK_MAX_MOVES];
     BookMove moves[BOOK_MAX_MOVES];

@@ -15,7 +15,6 @@
 #include "shell/loop_state.h"
 #include "shell/messages.h"
 #include "shell/notation.h"
-#include "shell/output.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
 

@@ -11,6 +11,10 @@ void print_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void print_raw(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats "%s\n" to the given stream only (the log or the error file).
 void log_line(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Writes text (code page 437 bytes) to standard output as UTF-8 and flushes; not logged.
+// For the few console texts that bypass the log: the banner, the allocation report, the
+// language menu and the seconds after a console search.
+void write_console(const char* text);
 
 // The next line of standard input without its line feed (at most 513 characters; the
 // rest of a longer line arrives as the next line). Ends the process with status 2 at the
