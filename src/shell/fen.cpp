@@ -135,48 +135,53 @@ bool ep_capture_possible(Square target, int to_move) {
            (file_of(pushed) < 7 && parsed_board[pushed + 1] == own_pawn);
 }
 
+// Skips the white space before a field; true when the field is "-", which says the field
+// is empty and is stepped over too.
+bool empty_field(const char*& p) {
+    while (is_space(*p)) ++p;
+    if (*p != '-') return false;
+    ++p;
+    return true;
+}
+
+// The castling right a letter of the castling field names, or 0.
+int castling_right_of_letter(char c) {
+    switch (c) {
+        case 'K':
+            return W_CASTLE_K;
+        case 'Q':
+            return W_CASTLE_Q;
+        case 'k':
+            return B_CASTLE_K;
+        case 'q':
+            return B_CASTLE_Q;
+        default:
+            return 0;
+    }
+}
+
 // The castling rights, each granted only where its king and rook stand at home. Any other
 // character than the four letters and the blank, the end of the text among them, ends
 // the reading: then every right the men allow is granted and false says that no field
 // follows.
 bool read_castling(const char*& p, int& rights) {
-    while (is_space(*p)) ++p;
-    if (*p == '-') {
-        ++p;
-        return true;
-    }
+    if (empty_field(p)) return true;
     const int possible = possible_rights();
     for (;; ++p) {
-        switch (*p) {
-            case 'K':
-                rights |= possible & W_CASTLE_K;
-                break;
-            case 'Q':
-                rights |= possible & W_CASTLE_Q;
-                break;
-            case 'k':
-                rights |= possible & B_CASTLE_K;
-                break;
-            case 'q':
-                rights |= possible & B_CASTLE_Q;
-                break;
-            case ' ':
-                return true;
-            default:
-                rights = possible;
-                return false;
+        if (*p == ' ') return true;
+        const int right = castling_right_of_letter(*p);
+        if (right == 0) {
+            rights = possible;
+            return false;
         }
+        rights |= possible & right;
     }
 }
 
 // The en-passant square, kept only where a capture there is possible; false when the
 // field is neither "-" nor a square, and then the counters are not read.
 bool read_ep_square(const char*& p, int side_to_move, Square& ep) {
-    while (is_space(*p)) ++p;
-    if (*p == '-') {
-        ++p;
-        return true;
-    }
+    if (empty_field(p)) return true;
     const Square target = square_from_text(p);
     if (target == NO_SQUARE) return false;
     if (ep_capture_possible(target, side_to_move)) ep = target;
