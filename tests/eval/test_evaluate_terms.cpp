@@ -97,69 +97,6 @@ TEST_F(EvaluateTerms, LazyExitLeavesOutTempoAndPieceTerms) {
 
 // --- colour mirror -------------------------------------------------------------------------
 
-std::string fen_of_position(bool mirrored) {
-    static const char letters[] = ".PKN.BRQ.pkn.brq";
-    std::string fen;
-    for (int row = 7; row >= 0; --row) {
-        int r = mirrored ? 7 - row : row, empty = 0;
-        for (int f = 0; f < 8; ++f) {
-            int code = board[square_at(f, r)];
-            if (code == ESQ) {
-                ++empty;
-                continue;
-            }
-            if (empty) fen += char('0' + empty), empty = 0;
-            fen += letters[mirrored ? code ^ BLACK : code];
-        }
-        if (empty) fen += char('0' + empty);
-        if (row) fen += '/';
-    }
-    fen += (side == WHITE) != mirrored ? " w " : " b ";
-    int rights = castle_rights[0];
-    if (mirrored) rights = (rights & 3) << 2 | (rights >> 2 & 3);
-    std::string c;
-    if (rights & W_CASTLE_K) c += 'K';
-    if (rights & W_CASTLE_Q) c += 'Q';
-    if (rights & B_CASTLE_K) c += 'k';
-    if (rights & B_CASTLE_Q) c += 'q';
-    fen += c.empty() ? "-" : c;
-    if (ep_square[0]) {
-        int ep = mirrored ? ep_square[0] ^ 56 : ep_square[0];
-        fen += ' ';
-        fen += char('a' + file_of(ep));
-        fen += char('1' + rank_of(ep));
-    } else {
-        fen += " -";
-    }
-    return fen + " 0 1";
-}
-
-// Turns the position upside down with the colours and the side to move exchanged.
-// Applied twice it gives back the position, game record included.
-void mirror_position() {
-    int men[64];
-    for (Square q = 0; q < 64; ++q) men[q] = board[q];
-    const int to_move = side ^ BLACK, rights = castle_rights[0], ep = ep_square[0];
-    const int halfmoves = fifty[0];
-    clear_position();
-    for (Square q = 0; q < 64; ++q) {
-        if (men[q] == ESQ) continue;
-        const int code = men[q] ^ BLACK;
-        place_piece(code, q ^ 56);
-        if (code == W_KING) w_king_sq = q ^ 56;
-        if (code == B_KING) b_king_sq = q ^ 56;
-    }
-    side = to_move;
-    castle_rights[0] = (rights & 3) << 2 | (rights >> 2 & 3);
-    ep_square[0] = ep ? ep ^ 56 : 0;
-    fifty[0] = halfmoves;
-    hash_key ^= state_keys[castle_rights[0]] ^ state_keys[ep_square[0]];
-    if (side == BLACK) hash_key ^= side_key;
-    w_pieces -= 1;
-    b_pieces -= 1;
-    generate_root_moves();
-}
-
 // Passed files that hold more than one pawn: doubled passers, or a passer and an enemy
 // pawn on one file. The rear pawn of a doubled white pair sees the front pawn's mark, a
 // black one does not, and Black's pawns see White's marks (White's never see Black's).
@@ -217,7 +154,7 @@ TEST_F(EvaluateTerms, ColourMirrorChangesOnlyTheDeliberateAsymmetries) {
             if (play_move(root_moves[play() % root_move_count].move) != RESULT_NONE) break;
             if (ply % 3 != 2) continue;
             ++positions;
-            const std::string fen = fen_of_position(false);
+            const std::string fen = fen_of_position();
             const int own = rng() % 2 ? WHITE : BLACK;
             const int styles[] = {32, 64, 96};
             style = styles[rng() % 3];
@@ -234,7 +171,7 @@ TEST_F(EvaluateTerms, ColourMirrorChangesOnlyTheDeliberateAsymmetries) {
             computer_side = own ^ BLACK;
             Terms b = terms_of_position();
             mirror_position();
-            ASSERT_EQ(fen_of_position(false), fen);
+            ASSERT_EQ(fen_of_position(), fen);
 
             EXPECT_EQ(a.phase, b.phase) << fen;
             phase4 += a.phase == 4;
