@@ -378,22 +378,42 @@ TEST(TranscriptMemory, HugeHashIsCutToWhatFits) {
 
 namespace {
 
-// With little memory the engine runs with smaller tables or reports the failed
-// allocation with status 1; it never crashes.
+// The engine under an address-space limit of kb kilobytes (RLIMIT_AS of the child).
+Session session_within(int kb) {
+    return session("xboard\nprotover 2\nping 1\nquit\n", nullptr,
+                   "ulimit -v " + std::to_string(kb) + " &&");
+}
+
+// With too little memory for its tables the engine reports the failed allocation with
+// status 1. The tightest limit under which the program still loads is searched for
+// (status 127 below it); there the tables cannot be had. Above it, up to the first limit
+// with room for the tables, every run either reports the failure or plays.
 TEST(TranscriptMemory, TightAddressSpace) {
 #if defined(QUIRN_SANITIZE)
     GTEST_SKIP() << "the address-space limit does not work with the sanitizer";
 #endif
-    for (int kb : {10000, 16000, 40000}) {
-        Session run = session("xboard\nprotover 2\nping 1\nquit\n", nullptr,
-                              "ulimit -v " + std::to_string(kb) + " &&");
-        if (run.status == 127) continue;  // the program itself could not be loaded
-        if (run.status == 1) {
-            EXPECT_NE(run.out.find("\nERROR:  Memory allocation failed.\n"), std::string::npos);
-        } else {
-            EXPECT_EQ(run.status, 0) << kb << " KB";
+    int low = 1024, high = 262144;  // KB: the loader fails below, the engine plays above
+    ASSERT_EQ(session_within(low).status, 127);
+    ASSERT_EQ(session_within(high).status, 0);
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        (session_within(middle).status == 127 ? low : high) = middle;
+    }
+    Session tightest = session_within(high);
+    EXPECT_EQ(tightest.status, 1) << high << " KB: " << tightest.out;
+    EXPECT_NE(tightest.out.find("\nERROR:  Memory allocation failed.\n"), std::string::npos)
+        << tightest.out;
+    EXPECT_EQ(tightest.out.find("mem ok"), std::string::npos) << tightest.out;
+    for (int kb = high + 256;; kb += 256) {
+        Session run = session_within(kb);
+        if (run.status == 0) {
             EXPECT_NE(run.out.find(HELLO + "pong 1\n"), std::string::npos) << run.out;
+            break;
         }
+        EXPECT_EQ(run.status, 1) << kb << " KB: " << run.out;
+        EXPECT_NE(run.out.find("\nERROR:  Memory allocation failed.\n"), std::string::npos)
+            << kb << " KB: " << run.out;
+        ASSERT_LT(kb, high + 65536) << "no room for the tables 64 MB above the loader's needs";
     }
 }
 
