@@ -142,15 +142,15 @@ TEST_F(TimeControlTest, PerMoveCommandsClampTheirNumbers) {
     struct Case {
         void (*command)(int);
         int n;
-        int mode;  // the mode afterwards, 0 where it stays
+        int mode;  // afterwards: "sd" leaves the default
         std::int32_t TimeControl::*field;
         int value;
     } cases[] = {
         {set_seconds, 0, TM_SECONDS, &TimeControl::move_time, 1},
         {set_seconds, 7, TM_SECONDS, &TimeControl::move_time, 7},
         {set_exact, -4, TM_EXACT, &TimeControl::move_time, 1},
-        {set_max_depth, 0, 0, &TimeControl::max_depth, 999},
-        {set_max_depth, 7, 0, &TimeControl::max_depth, 7},
+        {set_max_depth, 0, TM_SECONDS, &TimeControl::max_depth, 999},
+        {set_max_depth, 7, TM_SECONDS, &TimeControl::max_depth, 7},
         {set_fixed_depth, 1, TM_FIXED_DEPTH, &TimeControl::fixed_depth, 1},
         {set_fixed_depth, -3, TM_FIXED_DEPTH, &TimeControl::fixed_depth, 1},
         {set_fixed_depth, 9, TM_FIXED_DEPTH, &TimeControl::fixed_depth, 9},
@@ -158,7 +158,7 @@ TEST_F(TimeControlTest, PerMoveCommandsClampTheirNumbers) {
     for (const Case& c : cases) {
         time_control = TimeControl{};
         c.command(c.n);
-        EXPECT_EQ(time_control.mode, c.mode ? c.mode : TM_SECONDS) << c.n;
+        EXPECT_EQ(time_control.mode, c.mode) << c.n;
         EXPECT_EQ(time_control.*c.field, c.value) << c.n;
     }
 }
@@ -371,16 +371,17 @@ TEST_F(TimeControlTest, LimitsNeverOutlastTheClock) {
         const char* time;  // centiseconds on the engine's clock
         int soft, hard;
     } cases[] = {
-        {"0 0:10 0", "1000", 166, 498},   // 10 s game: a sixtieth of the base per move
-        {"0 0:10 0", "30", 7, 37},        // 0.3 s left, sudden death: a fortieth, an eighth
-        {"0 0:10 0", "5", 1, 6},          // 50 ms left
-        {"0 0:10 0", "0", 0, 1},          // an empty clock: answer at once
-        {"0 0:30 0", "300", 75, 375},     // 3 s left
-        {"0 1 1", "40", 300, 300},        // 0.4 s left: the increment does not count yet
-        {"0 1 1", "2", 5, 5},             // 20 ms left: a quarter of the clock
-        {"40 1 0", "20", 150, 160},       // 40 moves a minute, 0.2 s left: 200 - 30 - 10
-        {"40 1 0", "3", 7, 7},            // 30 ms left: a quarter
-        {"0 0:30 0", "3000", 500, 1500},  // 30 s game
+        // 10 s game: a sixtieth of the base per move, a fifty-fifth of the clock at most
+        {"0 0:10 0", "1000", 166, 181},
+        {"0 0:10 0", "30", 5, 5},        // 0.3 s left, sudden death: 300 / 55
+        {"0 0:10 0", "5", 1, 1},         // 50 ms left: the 1 ms floor, a fortieth is 1
+        {"0 0:10 0", "0", 0, 1},         // an empty clock: answer at once
+        {"0 0:30 0", "300", 54, 54},     // 3 s left
+        {"0 1 1", "40", 300, 300},       // 0.4 s left: the increment does not count yet
+        {"0 1 1", "2", 5, 5},            // 20 ms left: a quarter of the clock
+        {"40 1 0", "20", 150, 160},      // 40 moves a minute, 0.2 s left: 200 - 30 - 10
+        {"40 1 0", "3", 7, 7},           // 30 ms left: a quarter
+        {"0 0:30 0", "3000", 500, 545},  // 30 s game: 30000 / 55
     };
     for (const Case& c : cases) {
         set_level(c.level);
@@ -392,16 +393,34 @@ TEST_F(TimeControlTest, LimitsNeverOutlastTheClock) {
     }
 }
 
-// A long game at the engine's pace: every move stops at the soft limit and loses 5 ms
-// more on the way to the front end. The clock must last 150 moves.
-TEST_F(TimeControlTest, ClockLastsALongGame) {
-    for (const char* level : {"0 0:30 0", "0 0:10 0", "0 1 0", "0 1 1", "0 2 12"}) {
-        set_level(level);
-        for (int move = 1; move <= 150; ++move) {
-            allocate_time();
-            time_control.own_time -= time_control.soft_limit + 5;
-            ASSERT_GT(time_control.own_time, 0) << level << ", move " << move;
-            time_control.own_time += time_control.increment * 1000;
+// A long game at its worst: the searches run to the hard limit (every one, every fourth
+// with the others stopping at the soft limit, or none), and each answer takes 5 ms more to
+// reach the front end. The turn events charge the clock as in a game. Every control must
+// leave time on the clock after move 200.
+TEST_F(TimeControlTest, ClockOutlastsTwoHundredMovesAtTheHardLimit) {
+    const char* const controls[] = {
+        "0 0:10 0", "0 0:30 0", "0 1 0",   "0 5 0",                         // sudden death
+        "0 0:10 1", "0 1 1",    "0 2 12",  "0 5 3",                         // with increments
+        "40 1 0",   "40 5 0",   "40 25 0", "40 5 2", "20 0:30 0", "2 1 0",  // moves per control
+    };
+    const struct {
+        const char* what;
+        int hard_every;  // this move and every such one runs to the hard limit; 0: none
+    } paces[] = {{"every move at the hard limit", 1}, {"every fourth", 4}, {"none", 0}};
+    for (const char* control : controls) {
+        for (const auto& pace : paces) {
+            time_control = TimeControl{};
+            set_level(control);
+            for (int move = 1; move <= 200; ++move) {
+                turn_start();
+                allocate_time();
+                const bool to_hard = pace.hard_every && move % pace.hard_every == 0;
+                fake_now += (to_hard ? time_control.hard_limit : time_control.soft_limit) + 5;
+                const int left =
+                    time_control.own_time - std::int32_t(fake_now - time_control.own_start);
+                ASSERT_GT(left, 0) << control << ", " << pace.what << ": out at move " << move;
+                turn_end();
+            }
         }
     }
 }
