@@ -52,6 +52,7 @@ Move legal_move(BookMove m) {
 // which the opponent wins more than a pawn by a capture (beyond what the move took).
 struct BookWalk {
     std::vector<BookView> views;
+    std::vector<std::string> fens;  // the position of each view
     std::vector<std::string> faults;
     std::set<u64> seen;
 
@@ -61,11 +62,14 @@ struct BookWalk {
         int index = book_find(key);
         if (!index || !seen.insert(key).second) return;
         views.push_back(view);
+        const std::string fen = fen_of_position();
+        fens.push_back(fen);
         const BookRecord& record = book_table[index];
         for (int i = 0; i < moves_in(record); ++i) {
             Move move = legal_move(record.moves[i]);
             if (!move) {
-                faults.push_back(std::string("illegal move ") + book_move_text(record.moves[i]));
+                faults.push_back(std::string("illegal move ") + book_move_text(record.moves[i]) +
+                                 " in " + fen);
                 continue;
             }
             int taken = see_value[move_captured(move)];
@@ -74,7 +78,7 @@ struct BookWalk {
                 Move reply = root_moves[j].move;
                 if (move_captured(reply) && see(reply) - taken > 100)
                     faults.push_back(std::string("material lost to a capture after move ") +
-                                     book_move_text(record.moves[i]));
+                                     book_move_text(record.moves[i]) + " in " + fen);
             }
             if (men_count >= opening_book.min_men) visit();
             take_back();
@@ -325,6 +329,42 @@ TEST(BookProbe, MirroredLookupReturnsMirroredSquares) {
     view.bytes[BOOK_EP_BYTE] = 20;
     EXPECT_EQ(mirror_view(view).bytes[BOOK_EP_BYTE], 44);
     EXPECT_EQ(mirror_view(view).bytes[BOOK_SIDE_BYTE], 1);
+}
+
+// The book's own mirror of a view finds the mirrored position in every stored position, and where
+// only the mirror is stored the probe answers with one of its moves turned back, legal in the
+// position.
+TEST(BookProbe, EveryRecordAnswersItsColourMirror) {
+    const BookWalk& walk = book_walk();
+    int mirrored_answers = 0;
+#ifdef QUIRN_SANITIZE
+    const std::size_t step = 9;  // every ninth position under the sanitizer
+#else
+    const std::size_t step = 1;
+#endif
+    for (std::size_t i = 0; i < walk.fens.size(); i += step) {
+        const char* fen = walk.fens[i].c_str();
+        set_up(fen);
+        const BookView view = build_book_view();
+        const BookRecord& record = book_table[book_find(book_key(view))];
+        mirror_position();
+        const BookView mirrored = build_book_view();
+        ASSERT_EQ(book_key(mirrored), book_key(mirror_view(view))) << fen;
+        if (book_find(book_key(mirrored)) != 0) continue;  // stored in its own right
+        book_seed(unsigned(i));
+        const BookMove answer = book_probe(mirrored);
+        if (answer == 0) continue;  // a declined probe
+        ++mirrored_answers;
+        EXPECT_EQ(opening_book.mirrored, 1) << fen;
+        EXPECT_NE(legal_move(answer), 0u) << fen << " " << book_move_text(answer);
+        bool in_record = false;
+        for (int k = 0; k < moves_in(record); ++k)
+            in_record |= make_book_move(mirror_square(book_move_from(record.moves[k])),
+                                        mirror_square(book_move_to(record.moves[k])),
+                                        book_move_promotion(record.moves[k])) == answer;
+        EXPECT_TRUE(in_record) << fen << " " << book_move_text(answer);
+    }
+    EXPECT_GT(mirrored_answers, int(walk.fens.size() / step / 2));
 }
 
 TEST(BookProbe, SeedMakesDrawsReproducible) {
