@@ -4,36 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "board/legal.h"
 #include "board/move.h"
 #include "movegen/gen.h"
-#include "support/squares.h"
+#include "shell/notation.h"
 
-// The promotion type a coordinate text names by its fifth letter; 0 for none.
-constexpr int promotion_of(const char* coord) {
-    switch (coord[4]) {
-        case 'n':
-            return KNIGHT;
-        case 'b':
-            return BISHOP;
-        case 'r':
-            return ROOK;
-        case 'q':
-            return QUEEN;
-        default:
-            return 0;
-    }
-}
-
-// The move of the list with these coordinates, as the list holds it; 0 if there is none.
-// Without a promotion letter a promotion does not match.
+// The move of the list with these coordinates, as the engine writes them (a promotion
+// with its lower-case letter), as the list holds it; 0 if there is none.
 inline Move find_move(const MoveSlot* begin, const MoveSlot* end, const char* coord) {
-    const Square from = sq(coord), to = sq(coord + 2);
-    const int promotion = promotion_of(coord);
     for (const MoveSlot* p = begin; p != end; ++p)
-        if (move_from(p->move) == from && move_to(p->move) == to &&
-            move_promotion(p->move) == promotion)
-            return p->move;
+        if (std::strcmp(move_to_coord(p->move), coord) == 0) return p->move;
     return 0;
 }
 

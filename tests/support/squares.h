@@ -1,13 +1,14 @@
-// Squares and sets of squares by their names ("e4").
+// Squares and sets of squares by their names ("e4"), read as the engine reads them.
 #pragma once
 
 #include <initializer_list>
 
 #include "board/types.h"
+#include "shell/notation.h"
 
-constexpr Square sq(const char* name) { return square_at(name[0] - 'a', name[1] - '1'); }
+inline Square sq(const char* name) { return square_from_text(name); }
 
-constexpr u64 squares(std::initializer_list<const char*> names) {
+inline u64 squares(std::initializer_list<const char*> names) {
     u64 set = 0;
     for (const char* name : names) set |= 1ULL << sq(name);
     return set;
