@@ -24,6 +24,8 @@ const char* const command_keywords[] = {
     "force", "accepted", "result", "white", "black", "computer", "setboard", "analyze", "exit",
     "ping",  "style",    "st",     "sd",    "bench", "?",        ""};
 
+const char* const protocol_keywords[] = {"undo", "remove", "draw", "rejected", ""};
+
 namespace {
 
 enum : int {
@@ -62,12 +64,24 @@ enum : int {
     CMD_QUESTION,
 };
 
+enum : int {
+    PROTOCOL_UNDO,
+    PROTOCOL_REMOVE,
+    PROTOCOL_DRAW,
+    PROTOCOL_REJECTED,
+};
+
 // Where the loop goes on after a line: show the board first, or only the prompt.
 enum Entry { BOARD, PROMPT, LEAVE };
 
 // Input lines are cut to this many characters before they are looked at.
 constexpr int LINE_LIMIT = 512;
 char command_line[LINE_LIMIT + 1];
+
+// Set when a front end's position was refused: the engine stands at the initial position
+// while the front end shows its own, so moves and "go" are refused until "new" or a
+// position that sets up.
+bool position_refused = false;
 
 void press_enter() {
     print_line("%s", press_enter_text());
@@ -84,11 +98,16 @@ Entry execute(int command, char* args) {
             show_help();
             return BOARD;
         case CMD_NEW:
+            position_refused = false;
             set_position(START_FEN);
             reset_clock();
             force_mode = 0;
             return BOARD;
         case CMD_GO:
+            if (position_refused) {
+                print_line("Error (%s): go", fen_error);
+                return PROMPT;
+            }
             force_mode = 0;
             think_and_move();
             return BOARD;
@@ -123,14 +142,16 @@ Entry execute(int command, char* args) {
             set_position(START_FEN);
             return BOARD;
         case CMD_SETBOARD:
+            position_refused = false;
             if (!set_position(args)) {
                 print_line("Error (%s): setboard", fen_error);
                 if (!xboard_mode) press_enter();
                 set_position(START_FEN);
+                position_refused = xboard_mode;
             }
             return BOARD;
         case CMD_PING:
-            print_line("pong %s", args);
+            print_echo("pong %s", args);
             return PROMPT;
         case CMD_STYLE:
             switch (args[0]) {
@@ -163,17 +184,30 @@ Entry execute(int command, char* args) {
     }
 }
 
+// The words only a front end sends. A take-back has the effect of "take" and is refused
+// with an error line when the game record is too short; a draw offer is declined by
+// playing on, and the front end's replies to the features need no answer.
+Entry execute_protocol(int command) {
+    if (command == PROTOCOL_UNDO || command == PROTOCOL_REMOVE) {
+        if (command == PROTOCOL_UNDO ? take_back() : take_back_two()) return BOARD;
+        print_line("Error (%s): %s", message(MSG_INSUFFICIENT_HISTORY), protocol_keywords[command]);
+    }
+    return PROMPT;
+}
+
 // A line that is no command: a move to play, or an error reply.
 Entry user_move(const char* text) {
     // A front end speaks English piece letters (e7e8q) whatever the display language.
     int result = xboard_mode ? parse_move(text, root_moves, root_move_count, ENGLISH_LETTERS)
                              : parse_move(text, root_moves, root_move_count);
+    // A move on a refused position is illegal on the board the front end shows.
+    if (position_refused && result >= 0) result = -2;
     if (result < 0) {
         if (xboard_mode) {
             const char* format = result == -2   ? "Illegal move: %s"
                                  : result == -3 ? "Error (ambiguous move): %s"
                                                 : "Error (unknown command): %s";
-            print_line(format, text);
+            print_echo(format, text);
         } else {
             int index = result == -2 ? 12 : result == -3 ? 11 : 10;
             print_line("%s", message(index));
@@ -216,7 +250,7 @@ void handshake() {
     command_line[LINE_LIMIT] = 0;
     if (find_keyword(command_line, ini_keywords) == INI_PROTOVER && parse_int(command_line) >= 2) {
         print_line("feature %s", "done=0");
-        print_line("feature %s", "ping=1 setboard=1 time=1 variants=normal");
+        print_line("feature %s", "ping=1 setboard=1 time=1 variants=\"normal\"");
         print_line("feature %s", "sigint=0 sigterm=0 colors=0");
         print_line("feature %s", "analyze=0");
         init_engine();
@@ -246,6 +280,13 @@ void command_loop() {
             entry = execute(command, command_line);
             if (entry == LEAVE) return;
             continue;
+        }
+        if (xboard_mode) {
+            command = find_keyword(command_line, protocol_keywords);
+            if (command >= 0) {
+                entry = execute_protocol(command);
+                continue;
+            }
         }
         entry = user_move(command_line);
     }

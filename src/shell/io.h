@@ -1,12 +1,15 @@
 // Output and input primitives of the shell, and the small text readers shared by the
 // configuration file and the command loop. Every message leaves through print_line,
-// print_raw or log_line: they format, frame, flush and copy to the log.
+// print_echo, print_raw or log_line: they format, frame, flush and copy to the log.
 #pragma once
 
 #include <cstdio>
 
 // Formats a line; "%s\n" in protocol mode, "\n%s" at the console; copied to the log.
 void print_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// As print_line, for a line that carries text from the input (an echo, "pong"): its
+// bytes are written as they came, while print_line converts the engine's own texts.
+void print_echo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats text without framing; copied to the log.
 void print_raw(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats "%s\n" to the given stream only (the log or the error file).
