@@ -41,7 +41,8 @@ u64 walked_attackers(const int* b, int colour, Square sq) {
     const int pawn_dr = colour == WHITE ? -1 : 1;  // a pawn attacks from behind sq
     add_if(-1, pawn_dr, PAWN);
     add_if(1, pawn_dr, PAWN);
-    constexpr int JUMPS[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+    constexpr int JUMPS[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
+                                 {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
     for (const auto& j : JUMPS) add_if(j[0], j[1], KNIGHT);
     for (const auto& s : STEPS) {
         add_if(s[0], s[1], KING);
