@@ -1,12 +1,12 @@
 #include "shell/command_loop.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "board/legal.h"
 #include "board/move.h"
 #include "board/position.h"
 #include "shell/bench.h"
-#include "shell/config.h"
 #include "shell/display.h"
 #include "shell/engine_turn.h"
 #include "shell/fen.h"
@@ -18,17 +18,9 @@
 #include "shell/startup.h"
 #include "shell/time_control.h"
 
-const char* const command_keywords[] = {
-    "end",   "quit",     "help",   "new",   "go",    "post",     "nopost",   "sec",     "easy",
-    "hard",  "var",      "novar",  "take",  "level", "time",     "otim",     "random",  "unmove",
-    "force", "accepted", "result", "white", "black", "computer", "setboard", "analyze", "exit",
-    "ping",  "style",    "st",     "sd",    "bench", "?",        ""};
-
-const char* const protocol_keywords[] = {"undo", "remove", "draw", "rejected", ""};
-
 namespace {
 
-enum : int {
+enum Command : int {
     CMD_END,
     CMD_QUIT,
     CMD_HELP,
@@ -62,14 +54,72 @@ enum : int {
     CMD_SD,
     CMD_BENCH,
     CMD_QUESTION,
+    COMMAND_COUNT,
 };
 
-enum : int {
+// The command words in the order find_keyword reports them, each with its command.
+constexpr Keyword<Command> COMMANDS[] = {
+    {"end", CMD_END},
+    {"quit", CMD_QUIT},
+    {"help", CMD_HELP},
+    {"new", CMD_NEW},
+    {"go", CMD_GO},
+    {"post", CMD_POST},
+    {"nopost", CMD_NOPOST},
+    {"sec", CMD_SEC},
+    {"easy", CMD_EASY},
+    {"hard", CMD_HARD},
+    {"var", CMD_VAR},
+    {"novar", CMD_NOVAR},
+    {"take", CMD_TAKE},
+    {"level", CMD_LEVEL},
+    {"time", CMD_TIME},
+    {"otim", CMD_OTIM},
+    {"random", CMD_RANDOM},
+    {"unmove", CMD_UNMOVE},
+    {"force", CMD_FORCE},
+    {"accepted", CMD_ACCEPTED},
+    {"result", CMD_RESULT},
+    {"white", CMD_WHITE},
+    {"black", CMD_BLACK},
+    {"computer", CMD_COMPUTER},
+    {"setboard", CMD_SETBOARD},
+    {"analyze", CMD_ANALYZE},
+    {"exit", CMD_EXIT},
+    {"ping", CMD_PING},
+    {"style", CMD_STYLE},
+    {"st", CMD_ST},
+    {"sd", CMD_SD},
+    {"bench", CMD_BENCH},
+    {"?", CMD_QUESTION},
+};
+static_assert(std::size(COMMANDS) == COMMAND_COUNT && keywords_in_order(COMMANDS),
+              "one keyword per command, in the order of the Command values");
+constexpr auto COMMAND_WORDS = keyword_words(COMMANDS);
+
+// The handshake's own word: the second line of a front end is "protover N".
+constexpr Keyword<int> HANDSHAKE[] = {{"protover", 0}};
+constexpr auto HANDSHAKE_WORDS = keyword_words(HANDSHAKE);
+
+// Words that are commands only in protocol mode; at the console they are no commands.
+enum ProtocolCommand : int {
     PROTOCOL_UNDO,
     PROTOCOL_REMOVE,
     PROTOCOL_DRAW,
     PROTOCOL_REJECTED,
+    PROTOCOL_COUNT,
 };
+
+constexpr Keyword<ProtocolCommand> PROTOCOL_COMMANDS[] = {
+    {"undo", PROTOCOL_UNDO},
+    {"remove", PROTOCOL_REMOVE},
+    {"draw", PROTOCOL_DRAW},
+    {"rejected", PROTOCOL_REJECTED},
+};
+static_assert(std::size(PROTOCOL_COMMANDS) == PROTOCOL_COUNT &&
+                  keywords_in_order(PROTOCOL_COMMANDS),
+              "one keyword per protocol command, in the order of the ProtocolCommand values");
+constexpr auto PROTOCOL_WORDS = keyword_words(PROTOCOL_COMMANDS);
 
 // Where the loop goes on after a line: show the board first, or only the prompt.
 enum Entry { BOARD, PROMPT, LEAVE };
@@ -83,13 +133,21 @@ char command_line[LINE_LIMIT + 1];
 // position that sets up.
 bool position_refused = false;
 
+// The next input line, cut to the limit, in the loop's own buffer where find_keyword may
+// change it.
+char* read_command_line() {
+    std::strncpy(command_line, read_line(), LINE_LIMIT);
+    command_line[LINE_LIMIT] = 0;
+    return command_line;
+}
+
 void press_enter() {
     print_line("%s", press_enter_text());
     read_line();
 }
 
 // A command word with its arguments in args; returns where the loop continues.
-Entry execute(int command, char* args) {
+Entry execute(Command command, char* args) {
     switch (command) {
         case CMD_END:
         case CMD_QUIT:
@@ -157,14 +215,14 @@ Entry execute(int command, char* args) {
             switch (args[0]) {
                 case 'a':
                 case 'A':
-                    style = 32;
+                    style = STYLE_AGGRESSIVE;
                     break;
                 case 'c':
                 case 'C':
-                    style = 96;
+                    style = STYLE_CONSERVATIVE;
                     break;
                 default:
-                    style = 64;
+                    style = STYLE_NORMAL;
                     break;
             }
             return PROMPT;
@@ -187,10 +245,11 @@ Entry execute(int command, char* args) {
 // The words only a front end sends. A take-back has the effect of "take" and is refused
 // with an error line when the game record is too short; a draw offer is declined by
 // playing on, and the front end's replies to the features need no answer.
-Entry execute_protocol(int command) {
+Entry execute_protocol(ProtocolCommand command) {
     if (command == PROTOCOL_UNDO || command == PROTOCOL_REMOVE) {
         if (command == PROTOCOL_UNDO ? take_back() : take_back_two()) return BOARD;
-        print_line("Error (%s): %s", message(MSG_INSUFFICIENT_HISTORY), protocol_keywords[command]);
+        print_line("Error (%s): %s", message(MSG_INSUFFICIENT_HISTORY),
+                   PROTOCOL_COMMANDS[command].word);
     }
     return PROMPT;
 }
@@ -201,15 +260,17 @@ Entry user_move(const char* text) {
     int result = xboard_mode ? parse_move(text, root_moves, root_move_count, ENGLISH_LETTERS)
                              : parse_move(text, root_moves, root_move_count);
     // A move on a refused position is illegal on the board the front end shows.
-    if (position_refused && result >= 0) result = -2;
+    if (position_refused && result >= 0) result = PARSE_NO_MATCH;
     if (result < 0) {
         if (xboard_mode) {
-            const char* format = result == -2   ? "Illegal move: %s"
-                                 : result == -3 ? "Error (ambiguous move): %s"
-                                                : "Error (unknown command): %s";
+            const char* format = result == PARSE_NO_MATCH    ? "Illegal move: %s"
+                                 : result == PARSE_AMBIGUOUS ? "Error (ambiguous move): %s"
+                                                             : "Error (unknown command): %s";
             print_echo(format, text);
         } else {
-            int index = result == -2 ? 12 : result == -3 ? 11 : 10;
+            int index = result == PARSE_NO_MATCH    ? MSG_ILLEGAL_MOVE
+                        : result == PARSE_AMBIGUOUS ? MSG_AMBIGUOUS_MOVE
+                                                    : MSG_NOT_A_MOVE;
             print_line("%s", message(index));
         }
         return PROMPT;
@@ -245,10 +306,8 @@ void game_end(int r) {
 }
 
 void handshake() {
-    char* line = read_line();
-    std::strncpy(command_line, line, LINE_LIMIT);
-    command_line[LINE_LIMIT] = 0;
-    if (find_keyword(command_line, ini_keywords) == INI_PROTOVER && parse_int(command_line) >= 2) {
+    char* line = read_command_line();
+    if (find_keyword(line, HANDSHAKE_WORDS.data()) == 0 && parse_int(line) >= 2) {
         print_line("feature %s", "done=0");
         print_line("feature %s", "ping=1 setboard=1 time=1 variants=\"normal\"");
         print_line("feature %s", "sigint=0 sigterm=0 colors=0");
@@ -272,22 +331,20 @@ void command_loop() {
             if (entry == BOARD) display_board();
             print_line(side == WHITE ? "%d " : "%d . . . ", move_number);
         }
-        char* line = read_line();
-        std::strncpy(command_line, line, LINE_LIMIT);
-        command_line[LINE_LIMIT] = 0;
-        int command = find_keyword(command_line, command_keywords);
+        char* line = read_command_line();
+        int command = find_keyword(line, COMMAND_WORDS.data());
         if (command >= 0) {
-            entry = execute(command, command_line);
+            entry = execute(Command(command), line);
             if (entry == LEAVE) return;
             continue;
         }
         if (xboard_mode) {
-            command = find_keyword(command_line, protocol_keywords);
+            command = find_keyword(line, PROTOCOL_WORDS.data());
             if (command >= 0) {
-                entry = execute_protocol(command);
+                entry = execute_protocol(ProtocolCommand(command));
                 continue;
             }
         }
-        entry = user_move(command_line);
+        entry = user_move(line);
     }
 }

@@ -64,7 +64,8 @@ std::string console_board(bool terminal, const char* no_color) {
     int status = 0;
     waitpid(child, &status, 0);
     std::system(("rm -rf '" + dir + "'").c_str());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "\n(exit status " + std::to_string(status) + ")";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        out += "\n(exit status " + std::to_string(status) + ")";
     return out;
 }
 
