@@ -322,6 +322,7 @@ void handshake() {
 
 void command_loop() {
     force_mode = xboard_mode;
+    position_refused = false;
     post_level = xboard_mode ? 3 : 0;
     game_result = 0;
     reset_clock();
