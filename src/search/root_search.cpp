@@ -15,6 +15,7 @@
 #include "shell/io.h"
 #include "shell/loop_state.h"
 #include "shell/notation.h"
+#include "shell/output.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
 
@@ -33,6 +34,10 @@ namespace {
 
 // Floor division by 2, also for negative numbers.
 inline int half_down(int x) { return x >= 0 ? x / 2 : -((-x + 1) / 2); }
+
+// Room for the front end's thinking line with a principal variation of MAX_PLY moves
+// (a move text has at most 7 characters and a blank before it).
+constexpr int THINKING_LINE_SIZE = 64 + 8 * MAX_PLY;
 
 // Clears the lowest set bit.
 inline int drop_lowest_bit(int x) { return x & (x - 1); }
@@ -356,11 +361,23 @@ void print_thinking(int score, int mark) {
                   : mark < 0 ? "?"
                              : "");
     if (xboard_mode) {
+        // The front end's form of the line goes to the console only, not to the log.
         int shown = n == 0 ? score : score > 0 ? score + 1767 : score - 1767;
-        std::printf("%d %d %ld %ld %s", iteration, shown, long(elapsed() / 10), long(nodes), first);
-        for (int k = 1; k < pv_length[0]; ++k) std::printf(" %s", move_to_san(pv[0][k], false));
-        std::printf("\n");
-        std::fflush(stdout);
+        char line[THINKING_LINE_SIZE];
+        int length = std::snprintf(line, sizeof line, "%d %d %ld %ld %s", iteration, shown,
+                                   long(elapsed() / 10), long(nodes), first);
+        // Formatting is bounded: a text that would not fit is cut, never overrun.
+        auto append = [&](const char* text) {
+            int room = int(sizeof line) - length;
+            int written = std::snprintf(line + length, room, "%s", text);
+            length += written < room ? written : room - 1;
+        };
+        for (int k = 1; k < pv_length[0]; ++k) {
+            append(" ");
+            append(move_to_san(pv[0][k], false));
+        }
+        append("\n");
+        write_console(line);
         return;
     }
     print_line("%2d", iteration);
@@ -370,8 +387,9 @@ void print_thinking(int score, int mark) {
             std::snprintf(mate, sizeof mate, "M%d", n);
         else
             std::snprintf(mate, sizeof mate, "-M%d", -n);
-        std::printf(" %6s", mate);  // the console only
-        std::fflush(stdout);
+        char text[24];
+        std::snprintf(text, sizeof text, " %6s", mate);
+        write_console(text);  // the console only
     } else {
         print_raw(" %6d", score);
     }

@@ -160,6 +160,22 @@ TEST_F(SearchTest, ThinkingLineLayout) {
     print_thinking(-30996, 0);
     out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.substr(0, 10), "3 -32763 0");
+
+    // The log gets the console form of the line without its mate text, and never the
+    // front end's form.
+    std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    log_stream = log;
+    testing::internal::CaptureStdout();
+    print_thinking(30997, 0);
+    xboard_mode = 0;
+    print_thinking(30997, 0);
+    out = testing::internal::GetCapturedStdout();
+    log_stream = nullptr;
+    std::string logged = read_file(log);
+    std::fclose(log);
+    EXPECT_EQ(out, "3 32764 0 1234 O-O O-O-O Rd1\n\n 3     M2  1234 O-O    O-O-O Rd1  ");
+    EXPECT_EQ(logged, "\n 3  1234 O-O    O-O-O Rd1  ");
 }
 
 TEST_F(SearchTest, MateDistances) {
