@@ -16,7 +16,6 @@
 #include "shell/io.h"
 #include "shell/loop_state.h"
 #include "shell/notation.h"
-#include "shell/output.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
 
