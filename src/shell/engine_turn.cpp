@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "board/attacks.h"
 #include "board/legal.h"
 #include "board/move.h"
 #include "board/position.h"

@@ -266,19 +266,7 @@ bool ep_square_contradicts_pin(Square target) {
     const int step = direction[king][pushed];
     if (step == 0 || step == 8 || step == -8) return false;
     if (occupancy() & between[king][pushed]) return false;
-    const u64 pusher_men = piece_bb[side ^ 8];
-    u64 line_attacks, sliders;
-    if (step == 1 || step == -1) {
-        line_attacks = rank_attacks_from(pushed);
-        sliders = orth_sliders;
-    } else if (step == 7 || step == -7) {
-        line_attacks = a8h1_attacks_from(pushed);
-        sliders = diag_sliders;
-    } else {
-        line_attacks = a1h8_attacks_from(pushed);
-        sliders = diag_sliders;
-    }
-    return (line_attacks & sliders & pusher_men) != 0;
+    return (xray_behind(pushed, king) & piece_bb[side ^ 8]) != 0;
 }
 
 int set_up(const char* text, bool refuse_game_over) {

@@ -1,9 +1,10 @@
 // The root search: the preliminary pass and its early returns, iterative deepening to
-// a mate, the thinking lines and the log line.
+// a mate, a stop by the clock, the thinking lines and the log line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "search/history.h"
@@ -13,6 +14,11 @@
 namespace {
 
 u32 frozen_clock() { return 5000; }
+
+// A clock driven by the search itself: a millisecond passes every nodes_per_ms nodes,
+// so a timed search stops at the same node on every machine and in every build.
+u32 nodes_per_ms = 1;
+u32 node_clock() { return nodes / nodes_per_ms; }
 
 std::string read_file(std::FILE* f) {
     std::string text;
@@ -154,6 +160,22 @@ TEST_F(SearchTest, ThinkingLineLayout) {
     print_thinking(-30996, 0);
     out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.substr(0, 10), "3 -32763 0");
+
+    // The log gets the console form of the line without its mate text, and never the
+    // front end's form.
+    std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    log_stream = log;
+    testing::internal::CaptureStdout();
+    print_thinking(30997, 0);
+    xboard_mode = 0;
+    print_thinking(30997, 0);
+    out = testing::internal::GetCapturedStdout();
+    log_stream = nullptr;
+    std::string logged = read_file(log);
+    std::fclose(log);
+    EXPECT_EQ(out, "3 32764 0 1234 O-O O-O-O Rd1\n\n 3     M2  1234 O-O    O-O-O Rd1  ");
+    EXPECT_EQ(logged, "\n 3  1234 O-O    O-O-O Rd1  ");
 }
 
 TEST_F(SearchTest, MateDistances) {
@@ -180,6 +202,46 @@ TEST_F(SearchTest, LogLineAfterTheSearch) {
     // two king moves lead to a mate in two; either may be chosen
     EXPECT_NE(text.find("  move=Kc6-"), std::string::npos) << text;
     EXPECT_NE(text.find("  score=30997\n"), std::string::npos) << text;
+}
+
+TEST_F(SearchTest, StoppedByTheClockPlaysTheMoveOfTheLastThinkingLine) {
+    // With an exact time per move only the clock ends the search, always inside an
+    // iteration. The speeds of the clock stop it at different points of a pass: after a
+    // fail high, after a new best move inside the window, in a quiet stretch.
+    const char* kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
+    const char* closed = "2r2rk1/1bqnbpp1/1p1ppn1p/pP6/N1P1P3/P2B1N1P/1B2QPP1/R2R2K1 b - -";
+    const char* rook_ending = "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -";
+    const char* opening = "r1b1k2r/ppppnppp/2n2q2/2b5/3NP3/2P1B3/PP3PPP/RN1QKB1R w KQkq -";
+    const struct {
+        const char* fen;
+        u32 nodes_per_ms;
+    } cases[] = {{kiwipete, 200},   {closed, 90},  {closed, 100},
+                 {rook_ending, 30}, {opening, 15}, {opening, 60}};
+    struct ClockSwap {
+        u32 (*saved)() = time_tick;
+        ClockSwap() { time_tick = node_clock; }
+        ~ClockSwap() { time_tick = saved; }
+    } swap;
+    xboard_mode = 1;
+    post_level = 1;
+    for (const auto& c : cases) {
+        load(c.fen);
+        nodes = 0;  // the clock reads 0 when the search starts
+        nodes_per_ms = c.nodes_per_ms;
+        set_exact(1);
+        testing::internal::CaptureStdout();
+        Move m = search_root();
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(time_up, 1) << c.fen << " " << c.nodes_per_ms;
+        // The first move of the last line, without its fail-high or fail-low mark.
+        size_t start = out.size() < 2 ? 0 : out.rfind('\n', out.size() - 2) + 1;
+        std::string last = out.substr(start);
+        std::istringstream fields(last);
+        std::string shown;
+        for (int field = 0; field < 5; ++field) fields >> shown;
+        if (!shown.empty() && (shown.back() == '!' || shown.back() == '?')) shown.pop_back();
+        EXPECT_EQ(shown, move_to_san(m, true)) << c.fen << " " << c.nodes_per_ms << "\n" << out;
+    }
 }
 
 TEST_F(SearchTest, SearchLeavesThePositionAsItWas) {

@@ -3,7 +3,10 @@
 // collects what it wrote and what it left in the directory.
 #pragma once
 
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -60,6 +63,12 @@ struct Launch {
     // When above 0, standard input stays open this long after the input has been read,
     // as a front end keeps its pipe open.
     int input_open_seconds = 0;
+    // NO_COLOR as the program sees it; null leaves it unset. Set, the board is drawn
+    // without colour sequences, so that the output stays readable.
+    const char* no_color = "1";
+    // Standard output on a pseudo-terminal (in raw mode, so that line feeds arrive as
+    // written) instead of a file.
+    bool terminal = false;
 };
 
 struct RunResult {
@@ -79,6 +88,37 @@ struct RunResult {
     }
 };
 
+// Runs a shell command with its standard output on a pseudo-terminal and collects what
+// arrives there; the wait status, or -1.
+inline int run_on_terminal(const std::string& command, std::string& out) {
+    termios raw{};
+    cfmakeraw(&raw);
+    int reader = -1, writer = -1;
+    if (openpty(&reader, &writer, nullptr, &raw, nullptr) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (dup2(writer, STDOUT_FILENO) < 0) _exit(126);
+        close(reader);
+        close(writer);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(writer);
+    // A terminal reports an error instead of the end once the child has closed it.
+    char buffer[4096];
+    for (;;) {
+        pollfd ready{reader, POLLIN, 0};
+        if (poll(&ready, 1, 60000) <= 0) break;
+        const ssize_t n = read(reader, buffer, sizeof buffer);
+        if (n <= 0) break;
+        out.append(buffer, std::size_t(n));
+    }
+    close(reader);
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return status;
+}
+
 inline RunResult run_binary(const Launch& launch) {
     RunResult result;
     ScratchDir dir;
@@ -90,14 +130,16 @@ inline RunResult run_binary(const Launch& launch) {
     const bool held = launch.input_open_seconds > 0;
     const std::string feed =
         held ? "(cat .stdin; sleep " + std::to_string(launch.input_open_seconds) + ") | " : "";
-    // The board is drawn without colour sequences so that the output stays readable.
-    const std::string command = "cd '" + dir.path + "' && " + feed + "{ " + launch.prefix +
-                                " NO_COLOR=1 timeout " + std::to_string(launch.timeout_seconds) +
-                                " '" + launch.program + "' " + launch.args +
-                                (held ? "" : " < .stdin") + " > .stdout 2> .stderr; }";
-    const int raw = std::system(command.c_str());
+    const std::string colour = launch.no_color ? std::string(" NO_COLOR='") + launch.no_color + "'"
+                                               : std::string(" env -u NO_COLOR");
+    const std::string command = "cd '" + dir.path + "' && " + feed + "{ " + launch.prefix + colour +
+                                " timeout " + std::to_string(launch.timeout_seconds) + " '" +
+                                launch.program + "' " + launch.args + (held ? "" : " < .stdin") +
+                                (launch.terminal ? "" : " > .stdout") + " 2> .stderr; }";
+    const int raw =
+        launch.terminal ? run_on_terminal(command, result.out) : std::system(command.c_str());
     if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
-    result.out = read_file(dir / ".stdout");
+    if (!launch.terminal) result.out = read_file(dir / ".stdout");
     result.err = read_file(dir / ".stderr");
     for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
         const std::string name = entry.path().filename().string();
