@@ -284,10 +284,16 @@ void complete_iteration(RootSearch& rs) {
     store_pv(rs.depth, rs.alpha);
 }
 
-// The clock stopped the search inside an iteration: the best move of the unfinished
-// pass, if one raised alpha, is played.
+// The clock stopped the search inside an iteration: the best move found so far in the
+// iteration is played. That is the move of the unfinished pass that raised alpha, if
+// one did; otherwise the move the last thinking line named, which an earlier pass of
+// this iteration may have put at the head of the principal variation without moving
+// it to the front of the list (a fail high whose re-search then failed low).
 void keep_unfinished_pass(RootSearch& rs) {
-    if (rs.best_index > 0) move_to_front(rs.list, rs.best_index);
+    int best = rs.best_index;
+    for (int i = 0; best < 0 && i < rs.count; ++i)
+        if (rs.list[i].move == pv[0][0]) best = i;
+    if (best > 0) move_to_front(rs.list, best);
     if (rs.alpha > -INFINITE_SCORE) best_score = rs.alpha;
 }
 
