@@ -19,14 +19,14 @@
 #include "shell/settings.h"
 #include "shell/time_control.h"
 
-int best_score = 0;
-int time_up = 0;
-int root_unstable = 0;
-u32 nodes = 0;
-int iteration = 0;
-int root_alpha = -INFINITE_SCORE;
-int root_beta = INFINITE_SCORE;
-int easy_move = 0;
+constinit thread_local int best_score = 0;
+constinit thread_local int time_up = 0;
+constinit thread_local int root_unstable = 0;
+constinit thread_local u32 nodes = 0;
+constinit thread_local int iteration = 0;
+constinit thread_local int root_alpha = -INFINITE_SCORE;
+constinit thread_local int root_beta = INFINITE_SCORE;
+constinit thread_local int easy_move = 0;
 int own_material_percent[5] = {100, 100, 100, 100, 100};
 int opponent_material_percent[5] = {100, 100, 100, 100, 100};
 
@@ -71,30 +71,14 @@ int enter_root_move(Move m, int root_end) {
     return end == &move_buffer[root_end] ? 1 : 0;
 }
 
-// Whether m can be made in the current position: its man on its origin and its
-// destination holding what it captures (for en passant: empty, the pawn behind it).
-bool playable(Move m) {
-    Square from = move_from(m), to = move_to(m);
-    if (m == 0 || board[from] != move_piece(m)) return false;
-    switch (move_kind(m)) {
-        case KIND_EN_PASSANT:
-            return board[to] == ESQ && board[side == WHITE ? to - 8 : to + 8] == move_captured(m);
-        case KIND_CASTLE_KING:
-            return board[to] == ESQ && board[from + 1] == ESQ && board[from + 3] == (side | ROOK);
-        case KIND_CASTLE_QUEEN:
-            return board[to] == ESQ && board[from - 1] == ESQ && board[from - 3] == ESQ &&
-                   board[from - 4] == (side | ROOK);
-        default:
-            return board[to] == move_captured(m);
-    }
-}
-
-// Stores the principal variation so that the next iteration finds it as hash moves.
+// Stores the principal variation so that the next iteration finds it as hash moves. It
+// stops at a move that is not legal where it stands: a table entry of another position
+// with the same key can have put it into the line.
 void store_pv(int depth, int score) {
     int k = 0;
     for (; k < pv_length[0]; ++k) {
         Move m = pv[0][k];
-        if (!playable(m)) break;
+        if (!is_legal_move(m, k)) break;
         tt_store(k, depth - ONE_PLY * k, BOUND_EXACT, 0, k % 2 == 0 ? score : -score, m);
         make_move(m, k);
     }

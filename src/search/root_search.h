@@ -5,24 +5,24 @@
 #include "board/types.h"
 
 // Score of the root position for the engine after the last search (0 after a set-up).
-extern int best_score;
+extern constinit thread_local int best_score;
 
 // Stop flag of the search: 1 means stop now (set by the time control or the ply limit).
-extern int time_up;
+extern constinit thread_local int time_up;
 // Instability bits of the root search; while non-zero, the soft time limit does not stop.
-extern int root_unstable;
+extern constinit thread_local int root_unstable;
 // Nodes visited since the current search began (main and quiescence search).
-extern u32 nodes;
+extern constinit thread_local u32 nodes;
 // Current iteration depth in plies.
-extern int iteration;
+extern constinit thread_local int iteration;
 
 // The root window of the current pass.
-extern int root_alpha;
-extern int root_beta;
+extern constinit thread_local int root_alpha;
+extern constinit thread_local int root_beta;
 // Half-width of the aspiration window around the last score.
 constexpr int ASPIRATION = 33;
 // Set when one move stands out; the search may then stop after a quarter of its time.
-extern int easy_move;
+extern constinit thread_local int easy_move;
 
 // Percentages applied to the material values before each search, pawn, knight, bishop,
 // rook, queen: one table for the side to move at the root, one for its opponent.

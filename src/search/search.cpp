@@ -14,7 +14,7 @@
 #include "shell/settings.h"
 #include "shell/time_control.h"
 
-int check_counter = 0;
+constinit thread_local int check_counter = 0;
 
 bool is_draw_after_move(int ply, int needed) {
     int reversible = fifty[ply + 1];
@@ -74,7 +74,7 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
     NodeContext node{.alpha = alpha, .beta = beta, .ply = ply, .depth = depth, .null_ok = null_ok};
 
     // 4: node material of the side to move.
-    node.mat = side == WHITE ? w_material - b_material : b_material - w_material;
+    node.mat = side == WHITE ? w_material() - b_material() : b_material() - w_material();
 
     // 5: transposition table. A deep enough entry, or a mate found for this side,
     // decides the node when its bound allows.
@@ -97,7 +97,8 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
                     if (hit.score <= node.alpha) return hit.score;
                     break;
                 default:
-                    if (node.alpha < hit.score && hit.score < beta && hit.move) {
+                    if (node.alpha < hit.score && hit.score < beta && hit.move &&
+                        is_legal_move(hit.move, ply)) {
                         pv[ply][ply] = hit.move;
                         pv_length[ply] = ply + 1;
                     }

@@ -14,7 +14,7 @@ constexpr int MATE_BOUND = 30000;
 constexpr int ONE_PLY = 12;
 
 // Calls of search until the next look at the clock; raised by every node.
-extern int check_counter;
+extern constinit thread_local int check_counter;
 
 // Searches the node at ply (>= 1) reached by the moves on search_stack, to depth in
 // twelfths of a ply. null_ok allows null-move pruning at this node.
