@@ -32,6 +32,14 @@ extern int opponent_material_percent[5];
 // Chooses the engine's move in the game position; 0 if it has no legal move.
 Move search_root();
 
+// Nodes visited since the current search began, on all search threads.
+u64 searched_nodes();
+
+struct HelperStart;
+// The search of a helper thread: the root position and list of start, deepened with the
+// helper's own iterations until the main thread stops it; it reports nothing.
+void helper_search(const HelperStart& start);
+
 // One thinking line for the current iteration, pv row 0 and nodes: mark > 0 appends
 // "!" to the first move (fail high), mark < 0 appends "?" (fail low).
 void print_thinking(int score, int mark);

@@ -10,6 +10,7 @@
 #include "search/quiesce.h"
 #include "search/root_search.h"
 #include "search/search_stack.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
@@ -63,7 +64,11 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
     }
     if (++check_counter > 1000) {
         check_counter = 0;
-        check_time();
+        // Only the main thread keeps the clock; a helper stops when the main thread does.
+        if (thread_index == 0)
+            check_time();
+        else if (helper_must_stop(nodes))
+            time_up = 1;
         if (time_up) return 0;
     }
     PlyState& st = search_stack[ply];

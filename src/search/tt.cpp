@@ -14,6 +14,7 @@
 TTEntry* tt_entries = nullptr;
 u64 tt_count = 0;
 u64 tt_mask = 0;
+u32 tt_clear_count = 0;
 
 namespace {
 
@@ -108,6 +109,7 @@ void tt_free() {
 }
 
 void tt_clear() {
+    ++tt_clear_count;
     if (tt_entries) std::memset(static_cast<void*>(tt_entries), 0, tt_count * sizeof(TTEntry));
     pawn_table_clear();
 }

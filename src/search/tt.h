@@ -49,6 +49,9 @@ u64 memory_limit_mb(long pages, long page_size);
 u64 memory_limit_mb();
 void tt_free();
 void tt_clear();
+// Clearings of the table so far: a helper thread clears its own pawn table when it
+// sees that the main thread has cleared the tables since its last search.
+extern u32 tt_clear_count;
 // Looks up hash_key; on a hit fills *hit and refreshes the entry.
 bool tt_probe(int ply, TTHit* hit);
 void tt_store(int ply, int depth, int bound, int mate_threat, int score, Move move);
