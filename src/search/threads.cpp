@@ -34,12 +34,12 @@ struct ThreadPool {
     std::mutex lock;
     std::condition_variable changed;  // a search starts or ends, a helper starts or ends
     pthread_t threads[MAX_SEARCH_THREADS] = {};
-    int helpers = 0;      // helpers started and ready
-    int answered = 0;     // helpers that have reported being ready or having failed
-    int searching = 0;    // helpers searching the current search
-    u32 search_id = 0;    // raised by every start
+    int helpers = 0;       // helpers started and ready
+    int answered = 0;      // helpers that have reported being ready or having failed
+    int searching = 0;     // helpers searching the current search
+    u32 search_id = 0;     // raised by every start
     bool closing = false;  // the helpers are asked to end
-    HelperStart start{};  // written only while no helper searches
+    HelperStart start{};   // written only while no helper searches
     NodeCount counts[MAX_SEARCH_THREADS];
 };
 
@@ -146,7 +146,8 @@ void start_helpers(const HelperStart& start) {
     std::lock_guard<std::mutex> guard(pool.lock);
     if (pool.helpers == 0) return;
     pool.start = start;
-    for (int k = 1; k <= pool.answered; ++k) pool.counts[k].nodes.store(0, std::memory_order_relaxed);
+    for (int k = 1; k <= pool.answered; ++k)
+        pool.counts[k].nodes.store(0, std::memory_order_relaxed);
     helpers_stop.store(false, std::memory_order_relaxed);
     pool.searching = pool.helpers;
     ++pool.search_id;
@@ -161,7 +162,8 @@ void stop_helpers() {
 
 u64 helper_nodes() {
     u64 sum = 0;
-    for (int k = 1; k <= pool.answered; ++k) sum += pool.counts[k].nodes.load(std::memory_order_relaxed);
+    for (int k = 1; k <= pool.answered; ++k)
+        sum += pool.counts[k].nodes.load(std::memory_order_relaxed);
     return sum;
 }
 

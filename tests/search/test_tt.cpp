@@ -156,3 +156,25 @@ TEST_F(TTTest, AgeingLetsShallowerStoresReplaceUnusedEntries) {
     EXPECT_EQ(tt_entry_key(slot(KEY_A, 0)), KEY_A);
     EXPECT_EQ(tt_entry_key(slot(KEY_A, 1)), KEY_B);
 }
+
+TEST_F(TTTest, TornAndForeignEntriesAreRejected) {
+    // Two threads write the same slot at once: the slot may end up with the key word
+    // of one write and the data word of the other. Such an entry matches neither key.
+    TTHit hit;
+    store(KEY_A, 48, 10, make_move_word(1, 18, 0, W_KNIGHT));
+    const TTEntry a = slot(KEY_A, 0);
+    tt_clear();
+    store(KEY_B, 24, -20, make_move_word(6, 21, 0, W_KNIGHT));
+    const TTEntry b = slot(KEY_A, 0);
+    for (const TTEntry torn : {TTEntry{a.key, b.data}, TTEntry{b.key, a.data}}) {
+        slot(KEY_A, 0) = torn;
+        EXPECT_FALSE(probe(KEY_A, &hit));
+        EXPECT_FALSE(probe(KEY_B, &hit));
+    }
+    // A whole entry is found again, with the stale bit set or not.
+    slot(KEY_A, 0) = a;
+    slot(KEY_A, 0).data |= TT_STALE;
+    ASSERT_TRUE(probe(KEY_A, &hit));
+    EXPECT_EQ(hit.score, 10);
+    EXPECT_EQ(slot(KEY_A, 0).data, a.data);
+}
