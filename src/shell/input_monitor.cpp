@@ -105,7 +105,52 @@ void read_directly() {
     }
 }
 
+// With the lock held: finds the first complete queued line that `urgent` accepts and
+// moves it out of the queue into buf. At the end of input the last bytes count as a line.
+bool take_urgent_locked(UrgentLine urgent, char* buf, int size) {
+    std::size_t at = monitor.queue_start;
+    const std::size_t end = monitor.queue.size();
+    while (at < end) {
+        const char* begin = monitor.queue.data() + at;
+        const void* feed = std::memchr(begin, '\n', end - at);
+        if (!feed && !monitor.ended) return false;  // an incomplete line ends the search
+        std::size_t length = feed ? std::size_t(static_cast<const char*>(feed) - begin) : end - at;
+        std::size_t taken = feed ? length + 1 : length;
+        if (length < std::size_t(size)) {
+            std::memcpy(buf, begin, length);
+            buf[length] = 0;
+            if (urgent(buf)) {
+                monitor.queue.erase(at, taken);
+                monitor.changed.notify_all();
+                return true;
+            }
+        }
+        at += taken;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool monitor_take_urgent(UrgentLine urgent, char* buf, int size) {
+    if (size <= 0) return false;
+    std::lock_guard<std::mutex> guard(monitor.lock);
+    return take_urgent_locked(urgent, buf, size);
+}
+
+bool monitor_wait_urgent(UrgentLine urgent, char* buf, int size) {
+    if (size <= 0) return false;
+    std::unique_lock<std::mutex> guard(monitor.lock);
+    for (;;) {
+        if (take_urgent_locked(urgent, buf, size)) return true;
+        if (monitor.ended) return false;
+        if (monitor.direct) {
+            read_directly();
+        } else {
+            monitor.changed.wait(guard);
+        }
+    }
+}
 
 void monitor_stop() {
     std::unique_lock<std::mutex> guard(monitor.lock);

@@ -16,6 +16,17 @@ void monitor_start(int fd = 0, bool with_thread = true);
 // standard input if it is not running.
 int monitor_read_line(char* buf, int size);
 
+// Tells which input lines must act at once; the line comes without its line feed.
+using UrgentLine = bool (*)(const char* line);
+
+// Takes the first complete queued line that `urgent` accepts out of the queue, leaving
+// the others queued in their order, and copies it into buf without its line feed (lines
+// that do not fit are never taken). Returns true when a line was taken; never blocks.
+bool monitor_take_urgent(UrgentLine urgent, char* buf, int size);
+// The same, but waits until such a line has arrived. Returns false when the input has
+// ended without one.
+bool monitor_wait_urgent(UrgentLine urgent, char* buf, int size);
+
 // Stops the reader thread and waits for it; it wakes at once, even from a blocked read.
 // Bytes already queued stay readable. Safe to call more than once.
 void monitor_stop();

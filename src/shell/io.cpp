@@ -41,9 +41,10 @@ void write_text(std::FILE* stream, const char* text) {
 }
 
 void write_framed(std::FILE* stream, bool framed) {
-    if (framed && !xboard_mode) std::fputc('\n', stream);
+    const bool protocol = xboard_mode || uci_mode;
+    if (framed && !protocol) std::fputc('\n', stream);
     write_text(stream, message_buffer);
-    if (framed && xboard_mode) std::fputc('\n', stream);
+    if (framed && protocol) std::fputc('\n', stream);
     std::fflush(stream);
 }
 
@@ -83,12 +84,18 @@ void log_line(std::FILE* stream, const char* format, ...) {
     std::fflush(stream);
 }
 
-char* read_line() {
-    int length = monitor_read_line(line_buffer, int(sizeof line_buffer));
+char* read_line() { return read_line(line_buffer, int(sizeof line_buffer)); }
+
+char* read_line(char* buffer, int size) {
+    int length = monitor_read_line(buffer, size);
     if (length == 0) shutdown(2);
-    if (line_buffer[length - 1] == '\n') line_buffer[length - 1] = 0;
-    if (log_stream) log_line(log_stream, "[input]%s", line_buffer);
-    return line_buffer;
+    if (buffer[length - 1] == '\n') buffer[length - 1] = 0;
+    log_input(buffer);
+    return buffer;
+}
+
+void log_input(const char* line) {
+    if (log_stream) log_line(log_stream, "[input]%s", line);
 }
 
 int parse_int(const char* text) {

@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <cstdio>
 
-// Formats a line; "%s\n" in protocol mode, "\n%s" at the console; copied to the log.
+// Formats a line; "%s\n" in protocol mode (xboard or UCI), "\n%s" at the console; copied
+// to the log.
 void print_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats text without framing; copied to the log.
 void print_raw(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -22,6 +23,11 @@ void write_console(const char* text);
 // rest of a longer line arrives as the next line). Ends the process with status 2 at the
 // end of input. The text stays valid until the next call.
 char* read_line();
+// The same into the caller's buffer, for protocols whose lines are longer (a UCI position
+// with the moves of a whole game): at most size - 1 characters.
+char* read_line(char* buffer, int size);
+// Writes "[input]" and the line to the log, if one is open (cut as log_line cuts).
+void log_input(const char* line);
 
 // Leading white space, one optional "-", decimal digits; saturates instead of overflowing.
 int parse_int(const char* text);

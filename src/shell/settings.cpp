@@ -6,4 +6,5 @@ int nad = 72;  // six plies
 int tsf = 0;
 int language = 0;
 int xboard_mode = 0;
+int uci_mode = 0;
 std::FILE* log_stream = nullptr;
