@@ -40,10 +40,14 @@ void write_text(std::FILE* stream, const char* text) {
     std::fputs(converted.c_str(), stream);
 }
 
-void write_framed(std::FILE* stream, bool framed) {
+// Text copied from the input (cp437 false) is written as it came, byte for byte.
+void write_framed(std::FILE* stream, bool framed, bool cp437 = true) {
     const bool protocol = xboard_mode || uci_mode;
     if (framed && !protocol) std::fputc('\n', stream);
-    write_text(stream, message_buffer);
+    if (cp437)
+        write_text(stream, message_buffer);
+    else
+        std::fputs(message_buffer, stream);
     if (framed && protocol) std::fputc('\n', stream);
     std::fflush(stream);
 }
@@ -62,6 +66,15 @@ void print_line(const char* format, ...) {
     va_end(args);
     write_framed(stdout, true);
     if (log_stream) write_framed(log_stream, true);
+}
+
+void print_echo(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    format_message(format, args);
+    va_end(args);
+    write_framed(stdout, true, false);
+    if (log_stream) write_framed(log_stream, true, false);
 }
 
 void print_raw(const char* format, ...) {
@@ -95,7 +108,12 @@ char* read_line(char* buffer, int size) {
 }
 
 void log_input(const char* line) {
-    if (log_stream) log_line(log_stream, "[input]%s", line);
+    if (!log_stream) return;
+    // The log records the line as it came, not as one of the engine's own texts.
+    std::fputs("[input]", log_stream);
+    std::fputs(line, log_stream);
+    std::fputc('\n', log_stream);
+    std::fflush(log_stream);
 }
 
 int parse_int(const char* text) {

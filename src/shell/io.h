@@ -1,6 +1,6 @@
 // Output and input primitives of the shell, and the small text readers shared by the
 // configuration file and the command loop. Every message leaves through print_line,
-// print_raw or log_line: they format, frame, flush and copy to the log.
+// print_echo, print_raw or log_line: they format, frame, flush and copy to the log.
 #pragma once
 
 #include <array>
@@ -10,6 +10,9 @@
 // Formats a line; "%s\n" in protocol mode (xboard or UCI), "\n%s" at the console; copied
 // to the log.
 void print_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// As print_line, for a line that carries text from the input (an echo, "pong"): its
+// bytes are written as they came, while print_line converts the engine's own texts.
+void print_echo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats text without framing; copied to the log.
 void print_raw(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats "%s\n" to the given stream only (the log or the error file).
@@ -26,7 +29,7 @@ char* read_line();
 // The same into the caller's buffer, for protocols whose lines are longer (a UCI position
 // with the moves of a whole game): at most size - 1 characters.
 char* read_line(char* buffer, int size);
-// Writes "[input]" and the line to the log, if one is open (cut as log_line cuts).
+// Writes "[input]" and the line, as it came, to the log if one is open.
 void log_input(const char* line);
 
 // Leading white space, one optional "-", decimal digits; saturates instead of overflowing.

@@ -105,6 +105,20 @@ const LoopCase CASES[] = {
          EXPECT_EQ(side, BLACK);
          EXPECT_EQ(board[sq("e7")], B_PAWN);
      }},
+    {"undo_takes_back_one_move", "e2e4\ne7e5\nundo\n",
+     [] {
+         EXPECT_EQ(history_top, 1);
+         EXPECT_EQ(side, BLACK);
+         EXPECT_EQ(board[sq("e7")], B_PAWN);
+         EXPECT_EQ(board[sq("e4")], W_PAWN);
+     }},
+    {"remove_takes_back_two_moves", "e2e4\ne7e5\ng1f3\nremove\n",
+     [] {
+         EXPECT_EQ(history_top, 1);
+         EXPECT_EQ(side, BLACK);
+         EXPECT_EQ(board[sq("e7")], B_PAWN);
+         EXPECT_EQ(board[sq("g1")], W_KNIGHT);
+     }},
     {"no_effect_words",
      "easy\nhard\nvar\nnovar\nrandom\nunmove\naccepted\nwhite\nblack\n"
      "computer\nanalyze\nexit\n?\n",

@@ -22,13 +22,15 @@ std::string prologue(int mb = 16) {
     return BANNER + "mem ok.  " + std::to_string(mb) + " mb hash.\n" + MENU;
 }
 
-const std::string HELLO =
-    "feature done=0\n"
-    "feature ping=1 setboard=1 time=1 variants=normal\n"
-    "feature sigint=0 sigterm=0 colors=0\n"
-    "feature analyze=0\n"
-    "feature myname=\"Quirn v1.9 QX\"\n"
-    "feature done=1\n";
+// After "xboard" the protocol starts on a fresh line, not after the menu's prompt.
+const std::string FRESH_LINE = "\n";
+const std::string HELLO = FRESH_LINE +
+                          "feature done=0\n"
+                          "feature ping=1 setboard=1 time=1 variants=\"normal\"\n"
+                          "feature sigint=0 sigterm=0 colors=0\n"
+                          "feature analyze=0\n"
+                          "feature myname=\"Quirn v1.9 QX\"\n"
+                          "feature done=1\n";
 
 const std::string LOG_HEADER = "**** quirn.log  MM/DD/YY ****\n";
 
@@ -124,12 +126,12 @@ const Case CASES[] = {
              "Error (unknown command): \nError (unknown command): \n",
      0, nullptr},
     {"xboard_old_protocol_gets_no_features", nullptr, "xboard\nprotover 1\nping 1\nend\n",
-     "pong 1\n", 0, nullptr},
+     FRESH_LINE + "pong 1\n", 0, nullptr},
     {"xboard_second_line_is_only_the_greeting", nullptr, "xboard\nping 1\nping 2\nquit\n",
-     "pong 2\n", 0, nullptr},
+     FRESH_LINE + "pong 2\n", 0, nullptr},
     {"xboard_end_of_input", nullptr, "xboard\nprotover 2\nping 1\n", HELLO + "pong 1\n", 2,
      nullptr},
-    {"xboard_setboard_errors_leave_the_initial_position", nullptr,
+    {"xboard_setboard_errors", nullptr,
      "xboard\nprotover 2\nsetboard\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\n"
      "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1\n"
      "setboard 4k3/8/8/8/8/8/8/4K2X w - - 0 1\ne2e4\ne7e5\n"
@@ -138,8 +140,52 @@ const Case CASES[] = {
              "Error (Each side must have exactly one king): setboard\n"
              "Error (Bad active color): setboard\n"
              "Error (Unrecognized piece): setboard\n"
-             "Illegal move: e2e4\n",
+             "Illegal move: e2e4\nIllegal move: e7e5\nIllegal move: e2e4\n",
      0, nullptr},
+    // The engine stands at the initial position while the front end shows the position
+    // it sent: every move and "go" are refused until "new" or a position that sets up.
+    {"xboard_refused_setboard_refuses_moves_and_go", nullptr,
+     "xboard\nprotover 2\nsetboard rnbqkbnr/pppppppp/8/8/8/P7/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"
+     "e2e4\nresult *\ngo\nundo\nping 1\nnew\nforce\ne2e4\n"
+     "setboard 8/8/8/8/8/8/8/8 w - - 0 1\nsetboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n"
+     "e2e4\ne8d7\nquit\n",
+     HELLO + "Error (Maximum 8 pawns plus promoted pieces): setboard\nIllegal move: e2e4\n"
+             "Error (Maximum 8 pawns plus promoted pieces): go\n"
+             "Error (Insufficient history): undo\npong 1\n"
+             "Error (Each side must have exactly one king): setboard\n",
+     0, nullptr},
+    // undo takes back one move, remove two (the front end's and the engine's), as "take"
+    // does; a record too short for it is refused with an error line.
+    {"xboard_undo_and_remove", nullptr,
+     "xboard\nprotover 2\nundo\nremove\nsetboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\nsd 1\n"
+     "go\nremove\nundo\ne8d7\ne1d2\nremove\ne1d2\nremove\nremove\n"
+     "force\ne2e4\ne8d8\nundo\nundo\nundo\ne8d8\nquit\n",
+     HELLO + "Error (Insufficient history): undo\nError (Insufficient history): remove\n"
+             "move e2e4\nError (Insufficient history): remove\nIllegal move: e8d7\n"
+             "move e8e7\nmove e8e7\nError (Insufficient history): remove\n"
+             "Error (Insufficient history): undo\nIllegal move: e8d8\n",
+     0, nullptr},
+    // The front end's replies to the features and its draw offers get no answer; the
+    // engine declines a draw by playing on.
+    {"xboard_feature_replies_and_draw_offers_are_silent", nullptr,
+     "xboard\nprotover 2\naccepted done\naccepted ping\nrejected variants\n"
+     "REJECTED colors\nsetboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\nsd 1\ngo\ndraw\ne8d7\n"
+     "force\ndraw\nd7d6\nping 1\nquit\n",
+     HELLO + "move e2e4\nmove e1e2\npong 1\n", 0, nullptr},
+    // What comes from the input goes back as it came; the engine's own texts are
+    // converted to UTF-8.
+    {"xboard_input_passes_through_as_it_came", "lang deu\nlog 1\n",
+     "xboard\nprotover 2\nping h\xc3\xa4llo\nz\xc3\xbcg\nsetboard 8/8/8/8/8/8/8/8 w - - 0 "
+     "1\nquit\n",
+     HELLO + "pong h\xc3\xa4llo\nError (unknown command): z\xc3\xbcg\n"
+             "Error (Nur ein K\xc3\xb6nig auf jeder Seite): setboard\n",
+     0,
+     "[input]xboard\n[input]protover 2\nfeature done=0\n"
+     "feature ping=1 setboard=1 time=1 variants=\"normal\"\nfeature sigint=0 sigterm=0 colors=0\n"
+     "feature analyze=0\nfeature myname=\"Quirn v1.9 QX\"\nfeature done=1\n"
+     "[input]ping h\xc3\xa4llo\npong h\xc3\xa4llo\n[input]z\xc3\xbcg\n"
+     "Error (unknown command): z\xc3\xbcg\n[input]setboard 8/8/8/8/8/8/8/8 w - - 0 1\n"
+     "Error (Nur ein K\xc3\xb6nig auf jeder Seite): setboard\n[input]quit\n"},
     {"xboard_move_errors", nullptr, "xboard\nprotover 2\ne2e5\nKe2\nhello\nquit\n",
      HELLO + "Illegal move: e2e5\nIllegal move: Ke2\nError (unknown command): hello\n", 0, nullptr},
     {"xboard_in_german_reads_english_letters", "lang deu\n",
@@ -150,7 +196,7 @@ const Case CASES[] = {
     {"xboard_log", "log 1\n", "xboard\nprotover 2\nping 1\ntime 6000\nfoo\nquit\n",
      HELLO + "pong 1\nError (unknown command): foo\n", 0,
      "[input]xboard\n[input]protover 2\nfeature done=0\n"
-     "feature ping=1 setboard=1 time=1 variants=normal\nfeature sigint=0 sigterm=0 colors=0\n"
+     "feature ping=1 setboard=1 time=1 variants=\"normal\"\nfeature sigint=0 sigterm=0 colors=0\n"
      "feature analyze=0\nfeature myname=\"Quirn v1.9 QX\"\nfeature done=1\n"
      "[input]ping 1\npong 1\n[input]time 6000\n[time] gui=6000  est=0\n[input]foo\n"
      "Error (unknown command): foo\n[input]quit\n"},
@@ -169,7 +215,7 @@ const Case CASES[] = {
          for (int i = 0; i < 102400 / 513; ++i)
              out += "Error (unknown command): " + long_line('z', 512) + "\n";
          out += "Error (unknown command): " + long_line('z', 102400 % 513) + "\n";
-         out += "Error (unknown command): \x01\x02??\n";
+         out += "Error (unknown command): \x01\x02\xff\xfe\n";  // as it came
          out += "Error (Incomplete FEN): setboard\n";
          for (int i = 0; i < (3000 - 504) / 513; ++i)
              out += "Error (unknown command): " + long_line('8', 512) + "\n";
@@ -186,6 +232,12 @@ const Case CASES[] = {
      console_start(SPANISH) + msg(SPANISH, 16) + "\n1 " + msg(SPANISH, 10) + "\n1 ", 0, nullptr},
     {"console_german_from_the_configuration", "LANG DEUTSCH\n", "XBOARD\n\nzz\nquit\n",
      console_start(GERMAN) + msg(GERMAN, 10) + "\n1 ", 0, nullptr},
+    // The words only a front end sends are no commands at the console.
+    {"console_protocol_words_are_no_commands", nullptr,
+     "1\n\nundo\nremove\ndraw\nrejected x\nquit\n",
+     console_start(ENGLISH) + msg(ENGLISH, 10) + "\n1 " + msg(ENGLISH, 10) + "\n1 " +
+         msg(ENGLISH, 10) + "\n1 " + msg(ENGLISH, 10) + "\n1 ",
+     0, nullptr},
     {"console_force_and_take", nullptr, "1\n\nforce\ne4\ne5\ntake\ntake\nquit\n",
      console_start(ENGLISH) + "\n1 " +
          board(ENGLISH, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR") + "\n1 . . . " +
