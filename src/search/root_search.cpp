@@ -24,6 +24,7 @@ int time_up = 0;
 int root_unstable = 0;
 u32 nodes = 0;
 int iteration = 0;
+int in_preliminary_pass = 0;
 int root_alpha = -INFINITE_SCORE;
 int root_beta = INFINITE_SCORE;
 int easy_move = 0;

@@ -15,6 +15,9 @@ extern int root_unstable;
 extern u32 nodes;
 // Current iteration depth in plies.
 extern int iteration;
+// 1 while the preliminary pass orders the root list: the clock does not stop it, only a
+// stop request does.
+extern int in_preliminary_pass;
 
 // The root window of the current pass.
 extern int root_alpha;

@@ -97,6 +97,17 @@ void tt_age() {
     for (u64 i = 0; i < tt_count; ++i) tt_entries[i].data |= TT_STALE;
 }
 
+int tt_hashfull() {
+    const u64 sample = tt_count < 1000 ? tt_count : 1000;
+    if (sample == 0) return 0;
+    u64 used = 0;
+    for (u64 i = 0; i < sample; ++i) {
+        const u64 data = tt_entries[i].data;
+        if (data != 0 && !(data & TT_STALE)) ++used;
+    }
+    return int(used * 1000 / sample);
+}
+
 bool tt_probe(int ply, TTHit* hit) {
     if (!tt_count) return false;
     TTEntry* e = &tt_entries[hash_key & tt_mask];

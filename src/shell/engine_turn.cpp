@@ -26,8 +26,15 @@ bool clock_follows_turns() {
     return time_control.mode == TM_INCREMENTAL || time_control.mode == TM_MOVES_PER_CONTROL;
 }
 
-// A book move that is legal here, or 0. An illegal one (another position with the same
-// book key) is reported in the error file and ignored.
+
+// The result of a position without legal moves: mate of the side to move or stalemate.
+int no_move_result() {
+    if (!in_check()) return RESULT_STALEMATE;
+    return side == WHITE ? RESULT_WHITE_MATED : RESULT_BLACK_MATED;
+}
+
+}  // namespace
+
 Move book_move() {
     BookView view = build_book_view();
     BookMove found = book_probe(view);
@@ -43,14 +50,6 @@ Move book_move() {
     }
     return 0;
 }
-
-// The result of a position without legal moves: mate of the side to move or stalemate.
-int no_move_result() {
-    if (!in_check()) return RESULT_STALEMATE;
-    return side == WHITE ? RESULT_WHITE_MATED : RESULT_BLACK_MATED;
-}
-
-}  // namespace
 
 void think_and_move() {
     // Only moves played in force mode can lead here without a legal move: the game is

@@ -14,6 +14,8 @@
 #include "shell/io.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "shell/time_control.h"
+#include "shell/uci.h"
 
 namespace {
 
@@ -57,12 +59,18 @@ void choose_mode() {
     write_console(LANGUAGE_MENU);
     write_console(MENU_PROMPT);
     char* line = read_line();
+    if (std::strcmp(line, "uci") == 0) {
+        uci_mode = 1;
+        uci_session();
+        shutdown(0);
+    }
     if (std::strcmp(line, "xboard") == 0) {
         xboard_mode = 1;
         // The menu's prompt left the cursor after ">": a front end reads whole lines, so
         // the protocol starts on a fresh one.
         write_console("\n");
         handshake();
+        search_listener = listen_in_protocol;
     } else {
         // 1 English, 2 Spanish, 3 German; any other number keeps the configured language.
         set_language(parse_int(line));
