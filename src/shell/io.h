@@ -19,7 +19,8 @@ void print_raw(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void log_line(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Writes text (code page 437 bytes) to standard output as UTF-8 and flushes; not logged.
 // For the few console texts that bypass the log: the banner, the allocation report, the
-// language menu and the seconds after a console search.
+// language menu, the seconds after a console search, and of the thinking lines the
+// front end's form and the console's mate count.
 void write_console(const char* text);
 
 // The next line of standard input without its line feed (at most 513 characters; the

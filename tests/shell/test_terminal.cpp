@@ -1,71 +1,20 @@
 // The console board of the real binary on a terminal and off one: colour escapes go only
 // to a terminal, and not when NO_COLOR is set.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "transcript.h"
+#include "support/support.h"
 
 namespace {
 
-// Runs a console session of one "quit" in a scratch folder. With terminal set, standard
-// output is a pseudo-terminal (in raw mode, so line feeds arrive as written); otherwise a
-// pipe. no_color null leaves NO_COLOR unset.
+// A console session of one "quit". With terminal set, standard output is a
+// pseudo-terminal; otherwise a file. no_color null leaves NO_COLOR unset.
 std::string console_board(bool terminal, const char* no_color) {
-    char folder[] = "/tmp/quirn_terminal_XXXXXX";
-    if (!mkdtemp(folder)) return "no folder";
-    const std::string dir = folder;
-    transcript::write_file(dir + "/input", "1\n\nquit\n");
-
-    int reader = -1, writer = -1;
-    if (terminal) {
-        termios raw{};
-        cfmakeraw(&raw);
-        if (openpty(&reader, &writer, nullptr, &raw, nullptr) != 0) return "no terminal";
-    } else {
-        int fds[2];
-        if (pipe(fds) != 0) return "no pipe";
-        reader = fds[0];
-        writer = fds[1];
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder) != 0) _exit(126);
-        std::FILE* input = std::freopen("input", "r", stdin);
-        if (!input || dup2(writer, STDOUT_FILENO) < 0) _exit(126);
-        close(reader);
-        close(writer);
-        if (no_color)
-            setenv("NO_COLOR", no_color, 1);
-        else
-            unsetenv("NO_COLOR");
-        execl(QUIRN_BINARY, QUIRN_BINARY, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(writer);
-    // A terminal reports an error instead of the end once the child has closed it.
-    std::string out;
-    char buffer[4096];
-    for (;;) {
-        pollfd ready{reader, POLLIN, 0};
-        if (poll(&ready, 1, 60000) <= 0) break;
-        ssize_t n = read(reader, buffer, sizeof buffer);
-        if (n <= 0) break;
-        out.append(buffer, std::size_t(n));
-    }
-    close(reader);
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::system(("rm -rf '" + dir + "'").c_str());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        out += "\n(exit status " + std::to_string(status) + ")";
+    RunResult run =
+        run_binary({.input = "1\n\nquit\n", .no_color = no_color, .terminal = terminal});
+    std::string out = run.out;
+    if (run.status != 0) out += "\n(exit status " + std::to_string(run.status) + ")";
     return out;
 }
 

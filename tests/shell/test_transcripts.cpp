@@ -6,11 +6,20 @@
 #include <string>
 
 #include "shell/messages.h"
-#include "transcript.h"
+#include "support/support.h"
 
 namespace {
 
-using Session = transcript::Run;
+using Session = RunResult;
+
+// The engine run on an input, with a configuration file where one is given; prefix goes
+// before the command (for example a ulimit).
+Session session(const std::string& input, const char* ini = nullptr,
+                const std::string& prefix = "") {
+    Launch launch{.input = input, .prefix = prefix};
+    if (ini) launch.files = {{"quirn.ini", ini}};
+    return run_binary(launch);
+}
 
 const std::string BANNER =
     "Quirn v1.9 QX   a chess engine for xboard and the console\n"
@@ -294,7 +303,7 @@ class Transcript : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Transcript, OutputLogAndStatus) {
     const Case& c = GetParam();
-    Session run = transcript::run(c.input, c.ini);
+    Session run = session(c.input, c.ini);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, prologue(c.mb) + c.out);
     if (c.log) {
@@ -311,14 +320,14 @@ INSTANTIATE_TEST_SUITE_P(Sessions, Transcript, ::testing::ValuesIn(CASES),
 // The log holds everything print_line shows, framed the same way, and every input line,
 // but not the board, the banner or the menu.
 TEST(TranscriptLog, ConsoleLogOmitsTheBoard) {
-    Session run = transcript::run("1\n\nnew\nquit\n", "log 1\n");
+    Session run = session("1\n\nnew\nquit\n", "log 1\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.log, LOG_HEADER + "[input]1\n" + help(ENGLISH) + press_enter(ENGLISH) +
                            "[input]\n\n1 [input]new\n\n1 [input]quit\n" + exit_line(0));
 }
 
 TEST(TranscriptLog, SpanishTextsReachTheLogAsOnTheConsole) {
-    Session run = transcript::run("2\n\nxyz\nquit\n", "log 2\n");
+    Session run = session("2\n\nxyz\nquit\n", "log 2\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("\nInvalido - vuelve hacerlo: "), std::string::npos);
     EXPECT_EQ(run.log, LOG_HEADER + "[input]2\n" + help(SPANISH) + press_enter(SPANISH) +
@@ -329,7 +338,7 @@ TEST(TranscriptLog, SpanishTextsReachTheLogAsOnTheConsole) {
 
 // A mate in two found by the engine is announced after its first move.
 TEST(TranscriptEngine, MateAnnouncement) {
-    Session run = transcript::run("1\n\nsetboard 7k/8/8/8/8/8/R7/1R5K w - - 0 1\nsd 6\ngo\nquit\n");
+    Session run = session("1\n\nsetboard 7k/8/8/8/8/8/R7/1R5K w - - 0 1\nsd 6\ngo\nquit\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(std::regex_search(
         run.out,
@@ -348,7 +357,7 @@ TEST(TranscriptEngine, MovesComeWithinTheHardLimit) {
     constexpr int OVERSHOOT_CS = 2;
 #endif
     for (const char* setting : {"", "st 1\n"}) {
-        Session run = transcript::run(
+        Session run = session(
             std::string(
                 "xboard\nprotover 2\n"
                 "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n") +
@@ -375,7 +384,7 @@ TEST(TranscriptEngine, BenchConsumesTheNextLine) {
 #if defined(QUIRN_SANITIZE)
     GTEST_SKIP() << "the benchmark searches too long under the sanitizer";
 #endif
-    Session run = transcript::run("xboard\nprotover 2\nbench\nping 1\nping 2\nquit\n");
+    Session run = session("xboard\nprotover 2\nbench\nping 1\nping 2\nquit\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(std::regex_search(
         run.out,
@@ -387,22 +396,15 @@ TEST(TranscriptEngine, BenchConsumesTheNextLine) {
 // The front end may keep standard input open after "quit": the reader thread must not
 // hold the process back.
 TEST(TranscriptExit, QuitWhileInputStaysOpen) {
-    char pattern[] = "/tmp/quirn_transcript_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string dir = pattern;
-    std::string command = "cd '" + dir +
-                          "' && (printf 'xboard\\nprotover 2\\nquit\\n'; sleep 2) | "
-                          "(timeout 1 '" QUIRN_BINARY "' > stdout; echo $? > status)";
-    std::system(command.c_str());
-    EXPECT_EQ(transcript::read_file(dir + "/status"), "0\n");
-    EXPECT_EQ(transcript::read_file(dir + "/stdout"), prologue() + HELLO);
-    std::system(("rm -rf '" + dir + "'").c_str());
+    Session run = run_binary(
+        {.input = "xboard\nprotover 2\nquit\n", .timeout_seconds = 1, .input_open_seconds = 2});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, prologue() + HELLO);
 }
 
 // A log that cannot be opened leaves logging off without a word.
 TEST(TranscriptLog, UnopenableLogIsSilent) {
-    Session run =
-        transcript::run("xboard\nprotover 2\nping 1\nquit\n", "log 1\n", "mkdir quirn.log &&");
+    Session run = session("xboard\nprotover 2\nping 1\nquit\n", "log 1\n", "mkdir quirn.log &&");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
 }
@@ -412,8 +414,8 @@ TEST(TranscriptMemory, HugeHashIsCutToWhatFits) {
 #if defined(QUIRN_SANITIZE)
     GTEST_SKIP() << "the address-space limit does not work with the sanitizer";
 #endif
-    Session run = transcript::run("xboard\nprotover 2\nping 1\nquit\n",
-                                  "hash 99999999999999999999999\n", "ulimit -v 600000 &&");
+    Session run = session("xboard\nprotover 2\nping 1\nquit\n", "hash 99999999999999999999999\n",
+                          "ulimit -v 600000 &&");
     EXPECT_EQ(run.status, 0);
     std::smatch found;
     ASSERT_TRUE(std::regex_search(run.out, found, std::regex("mem ok\\.  (\\d+) mb hash\\.\n")))
@@ -428,22 +430,42 @@ TEST(TranscriptMemory, HugeHashIsCutToWhatFits) {
 
 namespace {
 
-// With little memory the engine runs with smaller tables or reports the failed
-// allocation with status 1; it never crashes.
+// The engine under an address-space limit of kb kilobytes (RLIMIT_AS of the child).
+Session session_within(int kb) {
+    return session("xboard\nprotover 2\nping 1\nquit\n", nullptr,
+                   "ulimit -v " + std::to_string(kb) + " &&");
+}
+
+// With too little memory for its tables the engine reports the failed allocation with
+// status 1. The tightest limit under which the program still loads is searched for
+// (status 127 below it); there the tables cannot be had. Above it, up to the first limit
+// with room for the tables, every run either reports the failure or plays.
 TEST(TranscriptMemory, TightAddressSpace) {
 #if defined(QUIRN_SANITIZE)
     GTEST_SKIP() << "the address-space limit does not work with the sanitizer";
 #endif
-    for (int kb : {10000, 16000, 40000}) {
-        Session run = transcript::run("xboard\nprotover 2\nping 1\nquit\n", nullptr,
-                                      "ulimit -v " + std::to_string(kb) + " &&");
-        if (run.status == 127) continue;  // the program itself could not be loaded
-        if (run.status == 1) {
-            EXPECT_NE(run.out.find("\nERROR:  Memory allocation failed.\n"), std::string::npos);
-        } else {
-            EXPECT_EQ(run.status, 0) << kb << " KB";
+    int low = 1024, high = 262144;  // KB: the loader fails below, the engine plays above
+    ASSERT_EQ(session_within(low).status, 127);
+    ASSERT_EQ(session_within(high).status, 0);
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        (session_within(middle).status == 127 ? low : high) = middle;
+    }
+    Session tightest = session_within(high);
+    EXPECT_EQ(tightest.status, 1) << high << " KB: " << tightest.out;
+    EXPECT_NE(tightest.out.find("\nERROR:  Memory allocation failed.\n"), std::string::npos)
+        << tightest.out;
+    EXPECT_EQ(tightest.out.find("mem ok"), std::string::npos) << tightest.out;
+    for (int kb = high + 256;; kb += 256) {
+        Session run = session_within(kb);
+        if (run.status == 0) {
             EXPECT_NE(run.out.find(HELLO + "pong 1\n"), std::string::npos) << run.out;
+            break;
         }
+        EXPECT_EQ(run.status, 1) << kb << " KB: " << run.out;
+        EXPECT_NE(run.out.find("\nERROR:  Memory allocation failed.\n"), std::string::npos)
+            << kb << " KB: " << run.out;
+        ASSERT_LT(kb, high + 65536) << "no room for the tables 64 MB above the loader's needs";
     }
 }
 
