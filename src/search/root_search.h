@@ -11,8 +11,9 @@ extern int best_score;
 extern int time_up;
 // Instability bits of the root search; while non-zero, the soft time limit does not stop.
 extern int root_unstable;
-// Nodes visited since the current search began (main and quiescence search).
-extern u32 nodes;
+// Nodes visited since the current search began (main and quiescence search); 64 bits, so
+// that an analysis of hours does not wrap.
+extern u64 nodes;
 // Current iteration depth in plies.
 extern int iteration;
 // 1 while the preliminary pass orders the root list: the clock does not stop it, only a

@@ -9,6 +9,7 @@
 #include "search/pruning.h"
 #include "search/quiesce.h"
 #include "search/root_search.h"
+#include "search/search_limits.h"
 #include "search/search_stack.h"
 #include "search/tt.h"
 #include "shell/settings.h"
@@ -54,8 +55,14 @@ inline int child_score(int alpha, int beta, int ply, int depth) {
 }  // namespace
 
 int search(int alpha, int beta, int ply, int depth, int null_ok) {
-    // 1-3: count the node, stop at the ply limit, look at the clock now and then.
+    // 1-3: count the node (the caller's node limit stops the search before it passes),
+    // stop at the ply limit, look at the clock now and then.
+    if (nodes >= search_limits.node_limit) {
+        request_stop();
+        return 0;
+    }
     ++nodes;
+    if (ply > sel_depth) sel_depth = ply;
     pv_length[ply] = ply;
     if (ply >= MAX_PLY) {
         time_up = 1;

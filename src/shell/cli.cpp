@@ -75,7 +75,7 @@ int run_bench_command() {
     prepare_tables();
     run_bench();
     u32 rate = bench_ms > 0 ? u32(double(bench_nodes) * 1000.0 / bench_ms) : 0;
-    std::printf("%u nodes %u nps\n", bench_nodes, rate);
+    std::printf("%llu nodes %u nps\n", static_cast<unsigned long long>(bench_nodes), rate);
     return 0;
 }
 

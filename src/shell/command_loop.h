@@ -13,5 +13,6 @@ void show_help();
 void game_end(int r);
 
 // The search's ear in protocol mode: "?" makes the engine move now, "quit" and "end"
-// end the process at once; every other line waits until the search is over.
+// end the process at once, unless other lines came before them; every other line waits
+// until the search is over.
 void listen_in_protocol();

@@ -75,7 +75,7 @@ const char* key_text(u64 key) {
     return text;
 }
 
-const char* node_text(u32 n) {
+const char* node_text(u64 n) {
     static char text[8];
     // 64-bit sums: rounding a count near the 32-bit limit must not wrap.
     const u64 count = n;

@@ -18,4 +18,4 @@ const char* key_text(u64 key);
 
 // A node count in five right-aligned characters: up to 99999 as it is, then rounded
 // thousands with "k", then rounded millions with "m". Valid until the next call.
-const char* node_text(u32 n);
+const char* node_text(u64 n);

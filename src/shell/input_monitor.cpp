@@ -105,29 +105,32 @@ void read_directly() {
     }
 }
 
-// With the lock held: finds the first complete queued line that `urgent` accepts and
-// moves it out of the queue into buf. At the end of input the last bytes count as a line.
+// With the lock held: whether the next unread line is complete (at the end of input the
+// last bytes count as one).
+bool next_line_complete() {
+    const char* begin = monitor.queue.data() + monitor.queue_start;
+    return std::memchr(begin, '\n', queued()) != nullptr || (monitor.ended && queued() > 0);
+}
+
+// With the lock held: takes the next unread line into buf when it is complete, fits and
+// is urgent.
 bool take_urgent_locked(UrgentLine urgent, char* buf, int size) {
-    std::size_t at = monitor.queue_start;
-    const std::size_t end = monitor.queue.size();
-    while (at < end) {
-        const char* begin = monitor.queue.data() + at;
-        const void* feed = std::memchr(begin, '\n', end - at);
-        if (!feed && !monitor.ended) return false;  // an incomplete line ends the search
-        std::size_t length = feed ? std::size_t(static_cast<const char*>(feed) - begin) : end - at;
-        std::size_t taken = feed ? length + 1 : length;
-        if (length < std::size_t(size)) {
-            std::memcpy(buf, begin, length);
-            buf[length] = 0;
-            if (urgent(buf)) {
-                monitor.queue.erase(at, taken);
-                monitor.changed.notify_all();
-                return true;
-            }
-        }
-        at += taken;
+    if (!next_line_complete()) return false;
+    const char* begin = monitor.queue.data() + monitor.queue_start;
+    const void* feed = std::memchr(begin, '\n', queued());
+    const std::size_t length =
+        feed ? std::size_t(static_cast<const char*>(feed) - begin) : queued();
+    if (length >= std::size_t(size)) return false;
+    std::memcpy(buf, begin, length);
+    buf[length] = 0;
+    if (!urgent(buf)) return false;
+    monitor.queue_start += feed ? length + 1 : length;
+    if (queued() == 0) {
+        monitor.queue.clear();
+        monitor.queue_start = 0;
     }
-    return false;
+    monitor.changed.notify_all();
+    return true;
 }
 
 }  // namespace
@@ -141,15 +144,14 @@ bool monitor_take_urgent(UrgentLine urgent, char* buf, int size) {
 bool monitor_wait_urgent(UrgentLine urgent, char* buf, int size) {
     if (size <= 0) return false;
     std::unique_lock<std::mutex> guard(monitor.lock);
-    for (;;) {
-        if (take_urgent_locked(urgent, buf, size)) return true;
-        if (monitor.ended) return false;
+    while (!next_line_complete() && !monitor.ended) {
         if (monitor.direct) {
             read_directly();
         } else {
             monitor.changed.wait(guard);
         }
     }
+    return take_urgent_locked(urgent, buf, size);
 }
 
 void monitor_stop() {

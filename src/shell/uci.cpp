@@ -433,7 +433,8 @@ void act_at_once(int command) {
 }
 
 // The search's ear: takes "isready", "stop", "ponderhit" and "quit" out of the input
-// while the engine thinks; other lines wait, in order, for the search to end.
+// while the engine thinks, as long as no other line came before them; other lines wait,
+// in order, for the search to end.
 void listen_in_uci() {
     char line[URGENT_LINE_SIZE];
     while (!stop_received && monitor_take_urgent(is_urgent, line, sizeof line)) {
@@ -443,11 +444,12 @@ void listen_in_uci() {
 }
 
 // A search of "go infinite" or "go ponder" that ended by itself keeps its move until
-// "stop" or "ponderhit"; "isready" is still answered meanwhile.
+// "stop" or "ponderhit"; "isready" is still answered meanwhile. A front end that sends
+// another command instead (or closes the input) has given up waiting: the move goes out.
 void wait_for_stop() {
     char line[URGENT_LINE_SIZE];
     while (infinite || pondering) {
-        if (!monitor_wait_urgent(is_urgent, line, sizeof line)) shutdown(2);
+        if (!monitor_wait_urgent(is_urgent, line, sizeof line)) break;
         log_input(line);
         act_at_once(command_of(line));
     }

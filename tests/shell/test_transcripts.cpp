@@ -361,7 +361,8 @@ TEST(TranscriptEngine, MovesComeWithinTheHardLimit) {
             std::string(
                 "xboard\nprotover 2\n"
                 "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n") +
-                setting + "go\nquit\n",
+                // "force" comes between: a quit right after "go" would end the search at once
+                setting + "go\nforce\nquit\n",
             "log 1\n");
         EXPECT_EQ(run.status, 0);
         std::smatch clock, think;
