@@ -111,18 +111,19 @@ void set_exact_ms(int ms) {
     time_control.move_time = time_control.exact_ms / 1000;
 }
 
-void set_game_clock(int own_ms, int opp_ms, int increment_ms, int moves_to_go, int base_s) {
+void set_front_end_clock(const FrontEndClock& clock) {
     TimeControl& tc = time_control;
     // The front end keeps the clocks: nothing is charged between its readings.
     tc.clock_state = CLOCK_IDLE;
-    tc.own_time = own_ms;
-    tc.opp_time = opp_ms;
-    tc.increment = std::max(increment_ms, 0);
-    tc.base_time = std::clamp<std::int32_t>(base_s, 0, std::int32_t(MAX_SECONDS));
-    if (moves_to_go > 0) {
+    tc.own_time = clock.own_ms;
+    tc.opp_time = clock.opp_ms;
+    tc.increment = std::max(clock.increment_ms, 0);
+    tc.base_time = std::clamp<std::int32_t>(clock.base_s, 0, std::int32_t(MAX_SECONDS));
+    if (clock.moves_to_go > 0) {
         tc.mode = TM_MOVES_PER_CONTROL;
-        tc.control_moves = tc.moves_left = moves_to_go;
-        tc.move_time = tc.base_time / moves_to_go;
+        tc.moves_left = clock.moves_to_go;
+        tc.control_moves = std::max(clock.control_moves, clock.moves_to_go);
+        tc.move_time = tc.base_time / tc.control_moves;
     } else {
         tc.mode = TM_INCREMENTAL;
         tc.control_moves = tc.moves_left = 0;

@@ -62,10 +62,18 @@ void set_fixed_depth(int n);
 void set_level(const char* text);
 // Exactly ms milliseconds per move (a front end's movetime; at least 1).
 void set_exact_ms(int ms);
-// A clock that the front end sends with every move, in milliseconds: the engine's and
-// the opponent's time, the increment, the moves until the next control (0: the rest of
-// the game) and the game's base time in seconds. Sets mode 5 with a move count, else 4.
-void set_game_clock(int own_ms, int opp_ms, int increment_ms, int moves_to_go, int base_s);
+// A clock as a front end sends it with every move (UCI's go), and what the engine knows of
+// the control it belongs to.
+struct FrontEndClock {
+    int own_ms;         // the engine's time
+    int opp_ms;         // the opponent's time
+    int increment_ms;   // added to the engine's clock after each of its moves
+    int moves_to_go;    // moves until the next control; 0: the clock is for the whole game
+    int control_moves;  // moves per control (with moves to go)
+    int base_s;         // the time of one control, or of the game, in seconds
+};
+// Sets mode 5 with moves to go, else mode 4, as "level", "time" and "otim" would.
+void set_front_end_clock(const FrontEndClock& clock);
 // "time cs": the engine's remaining time in centiseconds.
 void set_own_time(const char* text);
 // "otim cs": the opponent's remaining time in centiseconds.

@@ -395,8 +395,10 @@ int go_colour = WHITE;
 bool infinite = false;       // the search waits for "stop" before its best move
 bool pondering = false;      // the search runs in the opponent's time
 bool stop_received = false;  // "stop" came during this search
-// The largest clock seen since the game began: the game's base time in seconds.
+// What the front end's clocks tell of the game's control since "ucinewgame": the largest
+// clock (its base time, in seconds) and the largest number of moves to go (its moves).
 int game_base_s = 0;
+int game_control_moves = 0;
 
 int command_of(const char* line) { return keyword_of(line, UCI_COMMAND_WORDS.data()); }
 
@@ -517,12 +519,6 @@ void go(char* args) {
     print_best_move(best, reply);
 }
 
-void new_game() {
-    set_position(START_FEN);
-    start_game_text();
-    game_base_s = 0;
-}
-
 // One command line; false after "quit".
 bool execute(char* line) {
     int command = find_keyword(line, UCI_COMMAND_WORDS.data());
@@ -538,7 +534,7 @@ bool execute(char* line) {
             set_option(line);
             break;
         case UCI_UCINEWGAME:
-            new_game();
+            uci_new_game();
             break;
         case UCI_POSITION:
             set_uci_position(line);
@@ -641,11 +637,16 @@ void set_go_time(const GoLimits& limits, int colour) {
         return;
     }
     const int own = std::max(0, limits.time[us] - move_overhead);
-    const int opp = limits.has_time[1 - us] ? limits.time[1 - us] : own;
-    game_base_s = std::max(game_base_s, own / 1000);
-    // With moves to go the share is that of the moves left; without, a share of the game.
-    const int base_s = limits.moves_to_go > 0 ? own / 1000 : game_base_s;
-    set_game_clock(own, opp, limits.increment[us], limits.moves_to_go, base_s);
+    game_base_s = std::max(game_base_s, limits.time[us] / 1000);
+    game_control_moves = std::max(game_control_moves, limits.moves_to_go);
+    FrontEndClock clock;
+    clock.own_ms = own;
+    clock.opp_ms = limits.has_time[1 - us] ? limits.time[1 - us] : own;
+    clock.increment_ms = limits.increment[us];
+    clock.moves_to_go = limits.moves_to_go;
+    clock.control_moves = game_control_moves;
+    clock.base_s = game_base_s;
+    set_front_end_clock(clock);
 }
 
 int set_uci_position(char* args) {
@@ -712,6 +713,13 @@ int set_uci_position(char* args) {
         std::snprintf(game_text.moves[i], MOVE_TEXT_SIZE, "%s", new_moves[i]);
     game_text.count = count;
     return 1;
+}
+
+void uci_new_game() {
+    set_position(START_FEN);
+    start_game_text();
+    game_base_s = 0;
+    game_control_moves = 0;
 }
 
 void uci_session() {

@@ -34,5 +34,8 @@ void set_go_time(const GoLimits& limits, int colour);
 // and the position stays as the last command that set one up left it.
 int set_uci_position(char* args);
 
+// "ucinewgame": the initial position with cleared tables, and a new game clock.
+void uci_new_game();
+
 // The session after the first line "uci": the greeting, then commands until "quit".
 void uci_session();
