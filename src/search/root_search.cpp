@@ -510,9 +510,9 @@ Move search_root() {
         (rs.count > 1 || search_limits.move_count > 0)) {
         deepen(rs);
         if (log_stream)
-            log_line(log_stream, "\n[think] et=%d  nodes=%llu  move=%s  score=%d",
-                     elapsed() / 10, static_cast<unsigned long long>(nodes),
-                     move_long(rs.list[0].move), best_score);
+            log_line(log_stream, "\n[think] et=%d  nodes=%llu  move=%s  score=%d", elapsed() / 10,
+                     static_cast<unsigned long long>(nodes), move_long(rs.list[0].move),
+                     best_score);
     }
     return rs.list[0].move;
 }

@@ -26,7 +26,6 @@ bool clock_follows_turns() {
     return time_control.mode == TM_INCREMENTAL || time_control.mode == TM_MOVES_PER_CONTROL;
 }
 
-
 // The result of a position without legal moves: mate of the side to move or stalemate.
 int no_move_result() {
     if (!in_check()) return RESULT_STALEMATE;

@@ -6,7 +6,8 @@
 // table, and reports the hash size; ends the process with status 1 if that fails.
 void start_tables();
 // Language menu and first line: "uci" starts a UCI session, "xboard" the xboard
-// protocol, anything else a console game in the language it names. Runs the command loop, then shuts down with status 0.
+// protocol, anything else a console game in the language it names. Runs the command loop, then
+// shuts down with status 0.
 [[noreturn]] void choose_mode();
 // Fills the attack tables and the key tables and sets up the initial position.
 void init_engine();

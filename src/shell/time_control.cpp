@@ -142,7 +142,7 @@ void set_level(const char* text) {
     TimeControl& tc = time_control;
     // A field that cannot be read keeps its value; reading stops at the first failure.
     i64 moves = tc.control_moves;
-    i64 base = tc.base_time;  // seconds
+    i64 base = tc.base_time;       // seconds
     i64 increment = tc.increment;  // milliseconds
     const char* p = text;
     if (read_number(p, moves) && read_base_time(p, base)) read_milliseconds(p, increment);
@@ -208,8 +208,7 @@ void turn_start() {
     TimeControl& tc = time_control;
     const std::uint32_t now = time_tick();
     if (tc.clock_state != CLOCK_IDLE)
-        tc.opp_time =
-            saturate(i64(tc.opp_time) - since(now, tc.opp_start) + i64(tc.increment));
+        tc.opp_time = saturate(i64(tc.opp_time) - since(now, tc.opp_start) + i64(tc.increment));
     tc.clock_state = CLOCK_OWN;
     tc.opp_start = now;
     tc.own_start = now;
@@ -219,8 +218,7 @@ void turn_end() {
     TimeControl& tc = time_control;
     const std::uint32_t now = time_tick();
     if (tc.clock_state != CLOCK_IDLE)
-        tc.own_time =
-            saturate(i64(tc.own_time) - since(now, tc.own_start) + i64(tc.increment));
+        tc.own_time = saturate(i64(tc.own_time) - since(now, tc.own_start) + i64(tc.increment));
     tc.clock_state = CLOCK_OPP;
     tc.own_start = now;
     tc.opp_start = now;

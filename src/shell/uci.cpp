@@ -47,16 +47,11 @@ enum UciCommand : int {
 };
 
 constexpr Keyword<UciCommand> UCI_COMMANDS[] = {
-    {"uci", UCI_UCI},
-    {"debug", UCI_DEBUG},
-    {"isready", UCI_ISREADY},
-    {"setoption", UCI_SETOPTION},
-    {"register", UCI_REGISTER},
-    {"ucinewgame", UCI_UCINEWGAME},
-    {"position", UCI_POSITION},
-    {"go", UCI_GO},
-    {"stop", UCI_STOP},
-    {"ponderhit", UCI_PONDERHIT},
+    {"uci", UCI_UCI},           {"debug", UCI_DEBUG},
+    {"isready", UCI_ISREADY},   {"setoption", UCI_SETOPTION},
+    {"register", UCI_REGISTER}, {"ucinewgame", UCI_UCINEWGAME},
+    {"position", UCI_POSITION}, {"go", UCI_GO},
+    {"stop", UCI_STOP},         {"ponderhit", UCI_PONDERHIT},
     {"quit", UCI_QUIT},
 };
 static_assert(std::size(UCI_COMMANDS) == UCI_COMMAND_COUNT && keywords_in_order(UCI_COMMANDS),
@@ -80,10 +75,10 @@ enum GoWord : int {
 };
 
 constexpr Keyword<GoWord> GO_WORDS[] = {
-    {"wtime", GO_WTIME},       {"btime", GO_BTIME},       {"winc", GO_WINC},
+    {"wtime", GO_WTIME},       {"btime", GO_BTIME},         {"winc", GO_WINC},
     {"binc", GO_BINC},         {"movestogo", GO_MOVESTOGO}, {"movetime", GO_MOVETIME},
-    {"depth", GO_DEPTH},       {"nodes", GO_NODES},       {"mate", GO_MATE},
-    {"infinite", GO_INFINITE}, {"ponder", GO_PONDER},     {"searchmoves", GO_SEARCHMOVES},
+    {"depth", GO_DEPTH},       {"nodes", GO_NODES},         {"mate", GO_MATE},
+    {"infinite", GO_INFINITE}, {"ponder", GO_PONDER},       {"searchmoves", GO_SEARCHMOVES},
 };
 static_assert(std::size(GO_WORDS) == GO_WORD_COUNT && keywords_in_order(GO_WORDS),
               "one keyword per word of go, in the order of the GoWord values");
@@ -132,9 +127,7 @@ bool read_integer(const char* text, long long* value) {
     return true;
 }
 
-int clamp_int(long long v, long long low, long long high) {
-    return int(std::clamp(v, low, high));
-}
+int clamp_int(long long v, long long low, long long high) { return int(std::clamp(v, low, high)); }
 
 // --- options -----------------------------------------------------------------------
 
@@ -143,9 +136,9 @@ enum OptionType { SPIN, CHECK, COMBO, BUTTON };
 struct UciOption {
     const char* name;
     OptionType type;
-    int min, max;                 // a spin's range; a combo's choices are 0 .. max
-    const char* const* choices;   // a combo's names
-    int (*value)();               // the value now, shown as the default
+    int min, max;                // a spin's range; a combo's choices are 0 .. max
+    const char* const* choices;  // a combo's names
+    int (*value)();              // the value now, shown as the default
     void (*set)(int value);
 };
 
@@ -202,8 +195,8 @@ void print_option(const UciOption& o) {
             int length = std::snprintf(text, sizeof text, "option name %s type combo default %s",
                                        o.name, o.choices[o.value()]);
             for (int i = 0; i <= o.max; ++i)
-                length += std::snprintf(text + length, sizeof text - length, " var %s",
-                                        o.choices[i]);
+                length +=
+                    std::snprintf(text + length, sizeof text - length, " var %s", o.choices[i]);
             print_line("%s", text);
             break;
         }
@@ -260,9 +253,12 @@ bool read_option_value(const UciOption& o, const char* text, int* value) {
             return true;
         }
         case CHECK:
-            if (strcasecmp(text, "true") == 0) *value = 1;
-            else if (strcasecmp(text, "false") == 0) *value = 0;
-            else return false;
+            if (strcasecmp(text, "true") == 0)
+                *value = 1;
+            else if (strcasecmp(text, "false") == 0)
+                *value = 0;
+            else
+                return false;
             return true;
         case COMBO:
             for (int i = 0; i <= o.max; ++i) {
@@ -308,8 +304,7 @@ void set_option(char* args) {
                        option->min, option->max, request.value);
             break;
         case CHECK:
-            print_echo("info string %s takes true or false, not %s", option->name,
-                       request.value);
+            print_echo("info string %s takes true or false, not %s", option->name, request.value);
             break;
         default:
             print_echo("info string %s takes Normal, Aggressive or Conservative, not %s",

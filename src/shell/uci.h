@@ -10,13 +10,13 @@ struct GoLimits {
     int time[2] = {0, 0};
     int increment[2] = {0, 0};
     bool has_time[2] = {false, false};
-    int moves_to_go = 0;   // moves until the next time control (0: the rest of the game)
-    int move_time = 0;     // exact time for this move (0: none)
-    int depth = 0;         // iterations (0: no limit)
-    u64 nodes = 0;         // nodes (0: no limit)
-    int mate = 0;          // look for a mate in this many moves (0: no)
-    bool infinite = false; // search until "stop"
-    bool ponder = false;   // search the opponent's time until "ponderhit" or "stop"
+    int moves_to_go = 0;        // moves until the next time control (0: the rest of the game)
+    int move_time = 0;          // exact time for this move (0: none)
+    int depth = 0;              // iterations (0: no limit)
+    u64 nodes = 0;              // nodes (0: no limit)
+    int mate = 0;               // look for a mate in this many moves (0: no)
+    bool infinite = false;      // search until "stop"
+    bool ponder = false;        // search the opponent's time until "ponderhit" or "stop"
     int search_move_count = 0;  // root moves to search (0: all)
     Move search_moves[MAX_MOVES] = {};
 };

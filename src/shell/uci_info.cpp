@@ -38,7 +38,7 @@ void print_info(const PvLine& line, int k) {
         line.depth, sel_depth > line.depth ? sel_depth : line.depth, k, mate ? "mate" : "cp",
         mate ? mate : line.score, bound, count, rate, tt_hashfull(), ms);
     for (int i = 0; i < line.length && length < int(sizeof text) - 8; ++i)
-        length += std::snprintf(text + length, sizeof text - length, " %s",
-                                move_to_coord(line.moves[i]));
+        length +=
+            std::snprintf(text + length, sizeof text - length, " %s", move_to_coord(line.moves[i]));
     print_line("%s", text);
 }

@@ -209,10 +209,12 @@ TEST_F(TimeControlTest, LevelReadsMinutesAndSeconds) {
     const Case cases[] = {
         {"0 0:30 0", 4, 30, 0, 0, 30000},        // a 30-second game
         {"40 5:30 2", 5, 330, 8, 2000, 330000},  // seconds and the increment after them
-        {"0 1:00 5", 4, 60, 1, 5000, 60000},     {"40 25 0", 5, 1500, 37, 0, 1500000},
+        {"0 1:00 5", 4, 60, 1, 5000, 60000},
+        {"40 25 0", 5, 1500, 37, 0, 1500000},
         {"  0\t3  1 ", 4, 180, 3, 1000, 180000},
         // increments in fractions of a second, read to the millisecond
-        {"0 10 0.1", 4, 600, 10, 100, 600000},   {"0 1 .25", 4, 60, 1, 250, 60000},
+        {"0 10 0.1", 4, 600, 10, 100, 600000},
+        {"0 1 .25", 4, 60, 1, 250, 60000},
         {"0 2 1.2345", 4, 120, 2, 1234, 120000},  // further decimals are dropped
         {"0 0 0.5", 4, 0, 0, 500, 0},             // no base time, but an increment
         {"0 0 0.0001", 2, 0, 2, 0, 0},            // below a millisecond: no clock

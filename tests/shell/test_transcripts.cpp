@@ -125,6 +125,33 @@ struct Case {
 
 std::string long_line(char c, int n) { return std::string(std::size_t(n), c); }
 
+// The values the UCI options show as their defaults.
+struct UciDefaults {
+    int hash = 16;
+    const char* ponder = "false";
+    const char* own_book = "true";
+    int multi_pv = 1;
+    const char* style = "Normal";
+    int qcd = 0, nad = 6, tsf = 0, overhead = 10;
+};
+
+// The identification, the options and "uciok", without the fresh line before them.
+std::string uci_greeting(const UciDefaults& d = {}) {
+    auto spin = [](const char* name, int value, int min, int max) {
+        return std::string("option name ") + name + " type spin default " + std::to_string(value) +
+               " min " + std::to_string(min) + " max " + std::to_string(max) + "\n";
+    };
+    return "id name Quirn v1.9 QX\nid author the Quirn team\n" + spin("Hash", d.hash, 0, 65536) +
+           "option name Clear Hash type button\n" + "option name Ponder type check default " +
+           d.ponder + "\n" + "option name OwnBook type check default " + d.own_book + "\n" +
+           spin("MultiPV", d.multi_pv, 1, 256) + "option name Style type combo default " + d.style +
+           " var Normal var Aggressive var Conservative\n" + spin("qcd", d.qcd, 0, 64) +
+           spin("nad", d.nad, 0, 64) + spin("tsf", d.tsf, 0, 60) +
+           spin("Move Overhead", d.overhead, 0, 5000) + "uciok\n";
+}
+// After "uci" the protocol starts on a fresh line, as after "xboard".
+std::string uci_hello(const UciDefaults& d = {}) { return FRESH_LINE + uci_greeting(d); }
+
 const Case CASES[] = {
     {"xboard_commands", nullptr,
      "xboard\nprotover 2\nping 7\nping\nPING  8 9 \nhard\neasy\nrandom\nwhite\nblack\n"
@@ -289,6 +316,55 @@ const Case CASES[] = {
      HELLO + text_of(ENGLISH, help_text) + "\n" + text_of(ENGLISH, press_enter_text) + "\n" +
          "pong 2\n",
      0, nullptr},
+    {"uci_options_and_their_values", nullptr,
+     "uci\nisready\nsetoption name hash value 8\nsetoption name Clear Hash\n"
+     "setoption name ponder value TRUE\nsetoption name OwnBook value false\n"
+     "setoption name MultiPV value 4\nsetoption name style value conservative\n"
+     "setoption name QCD value 2\nsetoption name nad value 0\nsetoption name tsf value 60\n"
+     "setoption name  Move   Overhead  value 250 \n"
+     "setoption name Hash value -1\nsetoption name Hash value 65537\n"
+     "setoption name MultiPV value 0\nsetoption name qcd value 65\n"
+     "setoption name nad value 3x\nsetoption name tsf value\nsetoption name Ponder value yes\n"
+     "setoption name Style value wild\nsetoption name Move Overhead value 5001\n"
+     "setoption name Threads value 2\nsetoption hash value 8\nisready\nuci\nquit\n",
+     uci_hello() + "readyok\n" +
+         "info string Hash takes a whole number from 0 to 65536, not -1\n"
+         "info string Hash takes a whole number from 0 to 65536, not 65537\n"
+         "info string MultiPV takes a whole number from 1 to 256, not 0\n"
+         "info string qcd takes a whole number from 0 to 64, not 65\n"
+         "info string nad takes a whole number from 0 to 64, not 3x\n"
+         "info string tsf needs a value\n"
+         "info string Ponder takes true or false, not yes\n"
+         "info string Style takes Normal, Aggressive or Conservative, not wild\n"
+         "info string Move Overhead takes a whole number from 0 to 5000, not 5001\n"
+         "info string no option named Threads\n"
+         "info string setoption takes: name <option> [value <value>]\n"
+         "readyok\n" +
+         uci_greeting({8, "true", "false", 4, "Conservative", 2, 0, 60, 250}),
+     0, nullptr},
+    {"uci_commands_that_do_nothing_and_errors", nullptr,
+     "uci\ndebug on\nregister later\nstop\nponderhit\nfoo bar\n\nucinewgame\n"
+     "position startpos moves e2e4 zz\nposition\nposition fen 8/8/8/8/8/8/8/8 w - - 0 1\n"
+     "isready\nQUIT\n",
+     uci_hello() + "info string unknown command: foo bar\n" +
+         "info string illegal move zz: the position stays as it was\n"
+         "info string position needs startpos or fen\n"
+         "info string bad FEN: Each side must have exactly one king\nreadyok\n",
+     0, nullptr},
+    {"uci_game_over_has_no_move", nullptr,
+     "uci\nposition startpos moves f2f3 e7e5 g2g4 d8h4\ngo depth 3\nquit\n",
+     uci_hello() + "bestmove 0000\n", 0, nullptr},
+    {"uci_options_take_their_defaults_from_the_configuration", "hash 8\nqcd 3\nnad 2\ntsf 5\n",
+     "uci\nquit\n", uci_hello({.hash = 8, .qcd = 3, .nad = 2, .tsf = 5}), 0, nullptr, 8},
+    {"uci_log", "log 1\n", "uci\nisready\nfoo\nquit\n",
+     uci_hello() + "readyok\ninfo string unknown command: foo\n", 0,
+     [] {
+         static const std::string log = "[input]uci\n" + uci_greeting() +
+                                        "[input]isready\nreadyok\n[input]foo\n"
+                                        "info string unknown command: foo\n[input]quit\n";
+         return log.c_str();
+     }()},
+    {"uci_end_of_input", nullptr, "uci\nisready\n", uci_hello() + "readyok\n", 2, nullptr},
     {"end_of_input_at_the_menu", "log 1\n", "", "", 2, ""},
     {"end_of_input_at_the_help_prompt", nullptr, "1\n", help(ENGLISH) + press_enter(ENGLISH), 2,
      nullptr},

@@ -169,7 +169,7 @@ TEST_F(UciTest, GoTimeUsesTheTimeModes) {
 TEST_F(UciTest, FrontEndClockOutlastsTwoHundredMovesAtTheHardLimit) {
     struct Control {
         int base_ms, increment_ms, moves_per_control;
-    } controls[] = {{1000, 10, 0}, {10000, 100, 0}, {60000, 600, 0},  {10000, 0, 0},
+    } controls[] = {{1000, 10, 0},  {10000, 100, 0}, {60000, 600, 0},   {10000, 0, 0},
                     {180000, 0, 0}, {60000, 0, 40},  {60000, 1000, 20}, {300000, 0, 40}};
     for (const Control& c : controls) {
         uci_new_game();
@@ -184,8 +184,8 @@ TEST_F(UciTest, FrontEndClockOutlastsTwoHundredMovesAtTheHardLimit) {
             set_go_time(g, WHITE);
             allocate_time();
             clock -= time_control.hard_limit + 5;
-            ASSERT_GT(clock, 0) << c.base_ms << "+" << c.increment_ms << "/"
-                                << c.moves_per_control << ": out at move " << move;
+            ASSERT_GT(clock, 0) << c.base_ms << "+" << c.increment_ms << "/" << c.moves_per_control
+                                << ": out at move " << move;
             clock += c.increment_ms;
             if (c.moves_per_control && move % c.moves_per_control == 0) clock += c.base_ms;
         }
@@ -228,10 +228,12 @@ TEST_F(UciTest, RefusedPositionKeepsTheLastOne) {
     } cases[] = {
         {"startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 zz",
          "info string illegal move zz: the position stays as it was\n"},
-        {"startpos moves e2e4 e7e6 e1e3", "info string illegal move e1e3: the position stays as "
-                                          "it was\n"},
-        {"startpos moves e2e4 e7e5 Nf3", "info string illegal move Nf3: the position stays as "
-                                         "it was\n"},
+        {"startpos moves e2e4 e7e6 e1e3",
+         "info string illegal move e1e3: the position stays as "
+         "it was\n"},
+        {"startpos moves e2e4 e7e5 Nf3",
+         "info string illegal move Nf3: the position stays as "
+         "it was\n"},
         {"startpos moves e7e8", "info string illegal move e7e8: the position stays as it was\n"},
         {"fen 8/8/8/8/8/8/8/8 w - - 0 1",
          "info string bad FEN: Each side must have exactly one king\n"},

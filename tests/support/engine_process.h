@@ -66,8 +66,7 @@ class EngineProcess {
     // The next output line that begins with prefix, and the time it arrived; the lines
     // before it are skipped (and kept in `seen`). An empty line when none comes within
     // timeout_ms or the output ends.
-    std::pair<std::string, Clock::time_point> wait_for(const std::string& prefix,
-                                                       int timeout_ms) {
+    std::pair<std::string, Clock::time_point> wait_for(const std::string& prefix, int timeout_ms) {
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
         for (;;) {
             std::size_t end;
