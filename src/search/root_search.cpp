@@ -178,6 +178,8 @@ void preliminary_pass(RootSearch& rs) {
     }
     in_preliminary_pass = 0;
     sort_by_score(list, rs.count, rs.count);
+    // A pass stopped before its first move was scored knows no score.
+    if (list[0].score == -INFINITE_SCORE) list[0].score = DRAW_SCORE;
     best_score = list[0].score;
     rs.first_score = list[0].score;
 }

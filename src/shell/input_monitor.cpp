@@ -154,6 +154,11 @@ bool monitor_wait_urgent(UrgentLine urgent, char* buf, int size) {
     return take_urgent_locked(urgent, buf, size);
 }
 
+bool monitor_input_ended() {
+    std::lock_guard<std::mutex> guard(monitor.lock);
+    return monitor.ended && queued() == 0;
+}
+
 void monitor_stop() {
     std::unique_lock<std::mutex> guard(monitor.lock);
     if (monitor.direct) {

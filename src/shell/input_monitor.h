@@ -28,6 +28,9 @@ bool monitor_take_urgent(UrgentLine urgent, char* buf, int size);
 // queued, when it is not urgent, and when the input has ended.
 bool monitor_wait_urgent(UrgentLine urgent, char* buf, int size);
 
+// Whether the input has ended and every byte of it has been taken.
+bool monitor_input_ended();
+
 // Stops the reader thread and waits for it; it wakes at once, even from a blocked read.
 // Bytes already queued stay readable. Safe to call more than once.
 void monitor_stop();

@@ -438,6 +438,8 @@ void listen_in_uci() {
         log_input(line);
         act_at_once(command_of(line));
     }
+    // Without input no stop can come: a search without an end of its own ends now.
+    if ((infinite || pondering) && monitor_input_ended()) act_at_once(UCI_STOP);
 }
 
 // A search of "go infinite" or "go ponder" that ended by itself keeps its move until
@@ -485,6 +487,7 @@ void go(char* args) {
     go_limits = GoLimits{};
     parse_go(args, &go_limits);
     go_colour = side;
+    computer_side = side;  // the evaluation weighs some terms for the side the engine plays
     infinite = go_limits.infinite;
     pondering = go_limits.ponder;
     stop_received = false;

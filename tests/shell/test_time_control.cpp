@@ -339,6 +339,47 @@ TEST_F(TimeControlTest, SoftLimitWaitsWhileTheRootIsUnstable) {
     EXPECT_EQ(elapsed(), 4501);
 }
 
+// A stop asked for by a command holds until the next search starts, whatever the clock
+// says; the preliminary pass and the modes without a clock stop only for it. The
+// listener is asked before every look at the clock.
+TEST_F(TimeControlTest, StopRequestsAreStickyAndTheOnlyStopOfThePreliminaryPass) {
+    static int heard = 0;
+    heard = 0;
+    search_listener = [] {
+        if (++heard == 2) request_stop();
+    };
+    allocate_time();  // soft 1500, hard 4500
+    check_time();
+    EXPECT_EQ(time_up, 0);
+    check_time();  // the listener asks for a stop
+    EXPECT_EQ(time_up, 1);
+    check_time();
+    EXPECT_EQ(time_up, 1);
+    EXPECT_EQ(heard, 3);
+    allocate_time();
+    EXPECT_EQ(stop_requested, 0);
+    EXPECT_EQ(time_up, 0);
+    search_listener = nullptr;
+
+    in_preliminary_pass = 1;
+    fake_now += 5000;  // past the hard limit
+    check_time();
+    EXPECT_EQ(time_up, 0);
+    request_stop();
+    check_time();
+    EXPECT_EQ(time_up, 1);
+    in_preliminary_pass = 0;
+
+    set_fixed_depth(5);
+    allocate_time();
+    check_time();
+    EXPECT_EQ(time_up, 0);
+    request_stop();
+    check_time();
+    EXPECT_EQ(time_up, 1);
+    stop_requested = 0;
+}
+
 TEST_F(TimeControlTest, TimeAndOtimLogTheGuiValueAndTheEstimate) {
     time_control.own_time = 70000;
     time_control.clock_state = 1;

@@ -187,6 +187,15 @@ TEST(UciListening, StopWaitingBeforeTheSearchStarts) {
     EXPECT_TRUE(legal_in(KIWIPETE, run.searches[0].best)) << run.searches[0].best;
 }
 
+// Without input no stop can come: an infinite search then ends with its move, and the
+// engine with status 2 as at any end of input.
+TEST(UciListening, EndOfInputEndsAnInfiniteSearch) {
+    Uci run = uci_session("setoption name OwnBook value false\ngo infinite\n");
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(run.searches.size(), 1u);
+    EXPECT_TRUE(legal_in(START_FEN, run.searches[0].best)) << run.searches[0].best;
+}
+
 // A running engine: "isready" is answered during "go infinite" without ending it, and
 // "stop" brings the best move within 50 ms.
 TEST(UciListening, IsreadyAndStopDuringAnInfiniteSearch) {
