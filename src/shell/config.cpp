@@ -1,5 +1,6 @@
 #include "shell/config.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
@@ -17,6 +18,8 @@ int clamp(int value, int low, int high) { return value < low ? low : value > hig
 void open_log(const char* mode) {
     if (log_stream) std::fclose(log_stream);
     log_stream = std::fopen(LOG_FILE_NAME, mode);
+    if (!log_stream)
+        report_file_problem("cannot open", LOG_FILE_NAME, errno, "playing on without a log");
 }
 
 }  // namespace

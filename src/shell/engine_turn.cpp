@@ -1,5 +1,6 @@
 #include "shell/engine_turn.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "board/legal.h"
@@ -26,6 +27,8 @@ bool clock_follows_turns() {
     return time_control.mode == TM_INCREMENTAL || time_control.mode == TM_MOVES_PER_CONTROL;
 }
 
+constexpr const char* BOOK_ERROR_LOST = "the bad book move is not recorded";
+
 // A book move that is legal here, or 0. An illegal one (another position with the same
 // book key) is reported in the error file and ignored.
 Move book_move() {
@@ -44,10 +47,14 @@ Move book_move() {
     // The book writes its promotions with English letters, whatever the language.
     int result = parse_move(text, root_moves, root_move_count, ENGLISH_LETTERS);
     if (result >= 0) return Move(result);
-    if (std::FILE* errors = std::fopen(ERROR_FILE_NAME, "a")) {
-        log_line(errors, "bad book move = %s pos = %s", text, key_text(book_key(view)));
-        std::fclose(errors);
+    std::FILE* errors = std::fopen(ERROR_FILE_NAME, "a");
+    if (!errors) {
+        report_file_problem("cannot open", ERROR_FILE_NAME, errno, BOOK_ERROR_LOST);
+        return 0;
     }
+    if (!log_line(errors, "bad book move = %s pos = %s", text, key_text(book_key(view))))
+        report_file_problem("cannot write", ERROR_FILE_NAME, errno, BOOK_ERROR_LOST);
+    std::fclose(errors);
     return 0;
 }
 

@@ -114,6 +114,9 @@ struct Case {
 
 std::string long_line(char c, int n) { return std::string(std::size_t(n), c); }
 
+const std::string LOG_INSIDE_A_LINE =
+    "[input]xboard\n[input]protover 2\n" + HELLO + "[input]ping 1\npong 1\n[input]ping 2\npong 2\n";
+
 const Case CASES[] = {
     {"xboard_commands", nullptr,
      "xboard\nprotover 2\nping 7\nping\nPING  8 9 \nhard\neasy\nrandom\nwhite\nblack\n"
@@ -229,6 +232,16 @@ const Case CASES[] = {
          "pong 2\n",
      0, nullptr},
     {"end_of_input_at_the_menu", "log 1\n", "", "", 2, ""},
+    {"end_of_input_inside_a_line", "log 1\n", "xboard\nprotover 2\nping 1\nping 2",
+     HELLO + "pong 1\npong 2\n", 2, LOG_INSIDE_A_LINE.c_str()},
+    {"end_of_input_inside_a_console_move", nullptr, "1\n\nforce\ne4",
+     console_start(ENGLISH) + "\n1 " +
+         board(ENGLISH, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR") + "\n1 . . . ",
+     2, nullptr},
+    // The reader sees the end while the engine searches; the move still comes.
+    {"end_of_input_during_a_search", nullptr,
+     "xboard\nprotover 2\nsetboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\nsd 2\ngo\n",
+     HELLO + "move a1a8\n1-0 {Checkmate}\n", 2, nullptr},
     {"end_of_input_at_the_help_prompt", nullptr, "1\n", help(ENGLISH) + press_enter(ENGLISH), 2,
      nullptr},
     {"no_transposition_table", "hash 0\n", "xboard\nprotover 2\nquit\n", HELLO, 0, nullptr, 0},
@@ -347,12 +360,15 @@ TEST(TranscriptExit, QuitWhileInputStaysOpen) {
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 
-// A log that cannot be opened leaves logging off without a word.
-TEST(TranscriptLog, UnopenableLogIsSilent) {
+// A log that cannot be opened leaves logging off; the console does not hear of it,
+// standard error does.
+TEST(TranscriptLog, UnopenableLogLeavesTheConsoleAlone) {
     Session run =
         transcript::run("xboard\nprotover 2\nping 1\nquit\n", "log 1\n", "mkdir quirn.log &&");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
+    EXPECT_EQ(run.errors,
+              "quirn: cannot open quirn.log: Is a directory; playing on without a log\n");
 }
 
 // A hash size beyond the machine is cut to what can be had, and the report says so.
@@ -393,6 +409,107 @@ TEST(TranscriptMemory, TightAddressSpace) {
             EXPECT_NE(run.out.find(HELLO + "pong 1\n"), std::string::npos) << run.out;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Standard input or output taken away: the engine ends with status 2, as at the end of
+// its input, with the exit line in the log, and never hangs or dies on a signal.
+struct LostStream {
+    const char* name;
+    const char* redirections;  // of the engine's standard input and output
+    std::string out;
+};
+
+const LostStream LOST_STREAMS[] = {
+    {"input_closed_at_start", "<&- > stdout", prologue()},
+    {"input_unreadable", "< / > stdout", prologue()},  // a directory: every read fails
+    {"output_closed_at_start", "< input >&-", ""},
+    {"output_on_a_full_disk", "< input > /dev/full", ""},
+};
+
+TEST(TranscriptResources, StandardStreamTakenAway) {
+    for (const LostStream& c : LOST_STREAMS) {
+        Session run = transcript::run_script(std::string("timeout 60 \"$QUIRN\" ") +
+                                                 c.redirections + " 2> stderr; echo $? > status\n",
+                                             "xboard\nprotover 2\nquit\n", "log 1\n");
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.out, c.out) << c.name;
+        EXPECT_EQ(run.log, LOG_HEADER + exit_line(2)) << c.name;
+        EXPECT_EQ(run.errors, "") << c.name;
+    }
+}
+
+// The reader of standard output goes away after the greeting; the next reply fails.
+// The log keeps that reply and the exit line.
+TEST(TranscriptResources, OutputPipeClosedByItsReader) {
+    std::string greeting = prologue() + HELLO;
+    Session run = transcript::run_script(
+        "trap '' PIPE\n"
+        "mkfifo to_engine from_engine\n"
+        "head -c " +
+            std::to_string(greeting.size()) +
+            " < from_engine > stdout & reader=$!\n"
+            "timeout 60 \"$QUIRN\" < to_engine > from_engine 2> stderr & engine=$!\n"
+            "exec 3> to_engine\n"
+            "printf 'xboard\\nprotover 2\\n' >&3\n"
+            "wait $reader\n"
+            "printf 'ping 1\\nquit\\n' >&3\n"
+            "wait $engine; echo $? > status\n",
+        "", "log 1\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, greeting);
+    EXPECT_EQ(run.log, LOG_HEADER + "[input]xboard\n[input]protover 2\n" + HELLO +
+                           "[input]ping 1\npong 1\n" + exit_line(2));
+}
+
+// A log that cannot be written, on a full disk or past the file-size limit, is given up
+// with a word on standard error; the session goes on untouched.
+TEST(TranscriptResources, LogOnAFullDisk) {
+    Session run = transcript::run_script(
+        "ln -s /dev/full quirn.log\n"
+        "timeout 60 \"$QUIRN\" < input > stdout 2> stderr; echo $? > status\n"
+        "rm quirn.log\n",  // reading the device would never end
+        "xboard\nprotover 2\nping 1\nquit\n", "log 1\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
+    EXPECT_EQ(run.errors,
+              "quirn: cannot write quirn.log: No space left on device; playing on without a log\n");
+}
+
+TEST(TranscriptResources, LogPastTheFileSizeLimit) {
+    std::string quiet;  // logged, but no reply
+    for (int i = 0; i < 300; ++i) quiet += "easy\n";
+    Session run = transcript::run("xboard\nprotover 2\n" + quiet + "ping 1\nquit\n", "log 1\n",
+                                  "ulimit -f 2 &&");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
+    EXPECT_EQ(run.errors,
+              "quirn: cannot write quirn.log: File too large; playing on without a log\n");
+    std::string whole = LOG_HEADER + "[input]xboard\n[input]protover 2\n" + HELLO;
+    for (int i = 0; i < 300; ++i) whole += "[input]easy\n";
+    ASSERT_GT(run.log.size(), 0u);
+    EXPECT_LE(run.log.size(), 2048u);
+    EXPECT_EQ(whole.compare(0, run.log.size(), run.log), 0) << run.log;
+}
+
+// In a folder the engine may not write to, the log cannot be made: a word on standard
+// error, and the session goes on. (Root writes anywhere, so it runs without privileges.)
+TEST(TranscriptResources, ReadOnlyFolder) {
+    Session run = transcript::run_script(
+        ": > stdout; : > stderr; : > status\n"
+        "drop=''; [ \"$(id -u)\" = 0 ] && drop='setpriv --bounding-set=-all --inh-caps=-all'\n"
+        "chmod 555 .\n"
+        "$drop timeout 60 \"$QUIRN\" < input > stdout 2> stderr; echo $? > status\n"
+        "chmod 755 .\n",
+        "xboard\nprotover 2\nping 1\nquit\n", "log 1\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
+    EXPECT_EQ(run.errors,
+              "quirn: cannot open quirn.log: Permission denied; playing on without a log\n");
+    EXPECT_FALSE(run.has_log);
 }
 
 }  // namespace
