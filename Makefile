@@ -2,7 +2,7 @@
 # `make test` builds a release and a sanitizer build and runs every test in both.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build build-asan format format-check clean
+.PHONY: run test fuzz deps build build-asan format format-check clean
 
 # Installs the compiler, CMake, Ninja or GoogleTest where the machine lacks them.
 deps:
@@ -22,6 +22,10 @@ run: build
 test: build build-asan
 	cd build/release && ctest --output-on-failure -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
+
+# Builds the libFuzzer targets with clang and runs each a few seconds from its seed corpus.
+fuzz: deps
+	tools/fuzz/run 5
 
 # Applies the committed .clang-format; format-check fails on any file that differs.
 format: deps

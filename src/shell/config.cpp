@@ -70,10 +70,14 @@ void apply_config_line(char* text) {
 void read_config() {
     std::FILE* file = std::fopen(CONFIG_FILE_NAME, "r");
     if (!file) return;
+    read_config_file(file);
+    std::fclose(file);
+}
+
+void read_config_file(std::FILE* file) {
     // A line longer than 127 characters arrives in pieces, each handled as a line.
     char piece[128];
     while (std::fgets(piece, sizeof piece, file)) apply_config_line(piece);
-    std::fclose(file);
     if (log_stream) {
         std::time_t now = std::time(nullptr);
         char date[16] = "00/00/00";

@@ -2,6 +2,8 @@
 // log and language, read once at start-up.
 #pragma once
 
+#include <cstdio>
+
 // Keywords of the configuration file, in index order, ending with "". The handshake
 // looks up "protover" in the same table.
 extern const char* const ini_keywords[];
@@ -27,3 +29,5 @@ void apply_config_line(char* text);
 // Reads "quirn.ini" from the working directory, if there is one, and writes the log's
 // header when a log was opened.
 void read_config();
+// The same for a configuration file that is open already; the caller closes it.
+void read_config_file(std::FILE* file);
