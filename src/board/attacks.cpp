@@ -24,6 +24,12 @@ static_assert(attack_detail::a1h8_bit(square_at(1, 7)) == 62);  // b8
 static_assert(attack_detail::file_bit(square_at(1, 0)) == 15);  // b1
 static_assert(w_pawn_attacks[8] == bit_mask[17]);               // a2 attacks b3 only
 static_assert(b_pawn_attacks[55] == bit_mask[46]);              // h7 attacks g6 only
+// e1-a5: a5, b4, c3, d2, e1; a1 and c3: the long diagonal; b2 and b7: the b-file;
+// e1 and g4 share no line.
+static_assert(line[4][32] == 0x0000000102040810ULL && line[0][18] == 0x8040201008040201ULL);
+static_assert(line[9][49] == FILE_A << 1 && line[49][9] == FILE_A << 1);
+static_assert(line[4][30] == 0 && line[4][4] == 0);
+static_assert((DARK_SQUARES & 1) != 0 && (DARK_SQUARES & (1ULL << 7)) == 0);  // a1 dark, h1 light
 
 bool alloc_attack_tables() {
     direction = new (std::nothrow) int[64][64];
@@ -91,8 +97,6 @@ void fill_line_table(u64 (*attacks)[128], int (*counts)[128], Line line) {
     }
 }
 
-int sign(int x) { return (x > 0) - (x < 0); }
-
 }  // namespace
 
 void fill_attack_tables() {
@@ -122,7 +126,8 @@ void fill_attack_tables() {
         }
         for (u64 set = queen_lines[a]; set; set &= set - 1) {
             Square b = std::countr_zero(set);
-            int dr = sign(rank_of(b) - rank_of(a)), df = sign(file_of(b) - file_of(a));
+            int dr = attack_detail::sign(rank_of(b) - rank_of(a));
+            int df = attack_detail::sign(file_of(b) - file_of(a));
             int step = df + 8 * dr;
             direction[a][b] = step;
             u64 span = 0;

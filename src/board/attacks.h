@@ -1,6 +1,7 @@
-// Precomputed attack tables. Leapers, pawns, rays and masks are constant; the sliding
-// tables are indexed by the square and the 7-bit occupancy of the line through it, read
-// from the normal or a rotated occupancy, and are built once at start-up.
+// Precomputed attack tables and the attack questions answered with them. Leapers, pawns,
+// rays, lines and masks are constant; the sliding tables are indexed by the square and the
+// 7-bit occupancy of the line through it, read from the normal or a rotated occupancy, and
+// are built once at start-up.
 //
 // Rotated layouts (T(k) = k(k+1)/2, start(k) = T(k) for k <= 7, 64 - T(15 - k) for k >= 7):
 //   occ_file : square (f, r) -> bit 8f + (7 - r)        (each file contiguous, rank 8 lowest)
@@ -9,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 
 #include "board/position.h"
 
@@ -35,6 +37,8 @@ constexpr std::array<u64, 64> per_square(F f) {
     return t;
 }
 
+constexpr int sign(int x) { return (x > 0) - (x < 0); }
+
 constexpr bool on_board(int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; }
 
 constexpr u64 leaper(Square s, const int (&df)[8], const int (&dr)[8]) {
@@ -51,6 +55,13 @@ constexpr u64 ray(Square s, int df, int dr) {
     for (int f = file_of(s) + df, r = rank_of(s) + dr; on_board(f, r); f += df, r += dr)
         set |= 1ULL << square_at(f, r);
     return set;
+}
+
+// The whole rank, file or diagonal through a and b, edge to edge; 0 unless a != b share one.
+constexpr u64 line_through(Square a, Square b) {
+    const int df = file_of(b) - file_of(a), dr = rank_of(b) - rank_of(a);
+    if (a == b || (df != 0 && dr != 0 && df != dr && df != -dr)) return 0;
+    return ray(a, sign(df), sign(dr)) | ray(a, -sign(df), -sign(dr)) | 1ULL << a;
 }
 
 constexpr int KNIGHT_DF[8] = {1, 2, 2, 1, -1, -2, -2, -1};
@@ -150,6 +161,17 @@ inline constexpr std::array<u64, 8> rank_mask = [] {
 
 constexpr u64 FILE_A = 0x0101010101010101ULL;
 constexpr u64 FILE_H = FILE_A << 7;
+// a1 is dark.
+constexpr u64 DARK_SQUARES = 0xaa55aa55aa55aa55ULL;
+
+// The line through two squares, edge to edge, both included; 0 for squares that share
+// no rank, file or diagonal (and for a square with itself).
+inline constexpr std::array<std::array<u64, 64>, 64> line = [] {
+    std::array<std::array<u64, 64>, 64> t{};
+    for (Square a = 0; a < 64; ++a)
+        for (Square b = 0; b < 64; ++b) t[a][b] = attack_detail::line_through(a, b);
+    return t;
+}();
 
 // --- start-up tables ---------------------------------------------------------------------
 
@@ -204,4 +226,50 @@ inline int a8h1_count_from(Square s) {
 }
 inline int a1h8_count_from(Square s) {
     return diag_a1h8_attack_count[s][(occ_a1h8 >> a1h8_shift[s]) & 127];
+}
+
+// --- attack questions --------------------------------------------------------------------
+
+// True if a man of colour `by` attacks sq. The cheap leaper tests come first.
+inline bool is_attacked(Square sq, int by) {
+    if (by == BLACK) {
+        if (w_pawn_attacks[sq] & b_pawn) return true;
+        if (knight_attacks[sq] & b_knight) return true;
+        if (bishop_attacks_from(sq) & diag_sliders & b_men) return true;
+        if (rook_attacks_from(sq) & orth_sliders & b_men) return true;
+        return (king_attacks[sq] & b_king) != 0;
+    }
+    if (b_pawn_attacks[sq] & w_pawn) return true;
+    if (knight_attacks[sq] & w_knight) return true;
+    if (bishop_attacks_from(sq) & diag_sliders & w_men) return true;
+    if (rook_attacks_from(sq) & orth_sliders & w_men) return true;
+    return (king_attacks[sq] & w_king) != 0;
+}
+
+// Whether the side to move is in check.
+inline bool in_check() {
+    return side == WHITE ? is_attacked(w_king_sq, BLACK) : is_attacked(b_king_sq, WHITE);
+}
+
+// All men of both colours that attack sq with the current occupancy.
+inline u64 attackers_of(Square sq) {
+    return (w_pawn_attacks[sq] & b_pawn) | (b_pawn_attacks[sq] & w_pawn) |
+           (knight_attacks[sq] & (w_knight | b_knight)) | (king_attacks[sq] & (w_king | b_king)) |
+           (bishop_attacks_from(sq) & diag_sliders) | (rook_attacks_from(sq) & orth_sliders);
+}
+
+// The x-ray through sq: the first man beyond sq on the line from `origin` through sq, when
+// it is a slider that moves along that line (a rook or queen on a rank or file, a bishop
+// or queen on a diagonal), of either colour; 0 otherwise and when the two are not aligned.
+// It bears on origin as soon as sq is vacated: a hidden attacker in an exchange on
+// origin, a pinner when origin is a king and sq its man, a discovered check.
+inline u64 xray_behind(Square sq, Square origin) {
+    // along any line the square numbers rise one way, so the squares beyond sq are
+    // those above it or those below it
+    const u64 above = ~1ULL << sq, below = bit_mask[sq] - 1;
+    const u64 men = line[origin][sq] & (origin < sq ? above : below) & occupancy();
+    if (!men) return 0;
+    const Square first = origin < sq ? std::countr_zero(men) : 63 - std::countl_zero(men);
+    const bool straight = file_of(sq) == file_of(origin) || rank_of(sq) == rank_of(origin);
+    return bit_mask[first] & (straight ? orth_sliders : diag_sliders);
 }

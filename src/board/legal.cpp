@@ -1,5 +1,6 @@
 #include "board/legal.h"
 
+#include "board/attacks.h"
 #include "board/move.h"
 #include "movegen/gen.h"
 
@@ -17,22 +18,8 @@ bool dead_position() {
     const u64 knights = w_knight | b_knight, bishops = w_bishop | b_bishop;
     if (!knights && !(bishops & (bishops - 1))) return true;  // at most one bishop
     if (!bishops) return !(knights & (knights - 1));          // a single knight
-    constexpr u64 DARK_SQUARES = 0xaa55aa55aa55aa55ULL;
     return !knights && ((bishops & DARK_SQUARES) == 0 || (bishops & ~DARK_SQUARES) == 0);
 }
-
-namespace {
-
-// The position after a root move is repeated for the third time: two earlier game
-// positions with the same side to move, four, six, ... plies back, within the window.
-bool third_occurrence() {
-    int hits = 0;
-    for (int i = history_top - 3, back = 4; i >= 0 && back <= fifty[1]; i -= 2, back += 2)
-        if (game_history[i].key == hash_key && ++hits == 2) return true;
-    return false;
-}
-
-}  // namespace
 
 void generate_root_moves() {
     MoveSlot* end = gen_legal(root_moves, 0);
@@ -52,7 +39,8 @@ void generate_root_moves() {
             has_reply = reply_end != replies;
             if (!has_reply) move |= root_mv_draw;
         }
-        if (has_reply && (fifty[1] >= 100 || third_occurrence() || dead_position()))
+        // a draw by the fifty-move rule, a third occurrence or a dead position
+        if (has_reply && (fifty[1] >= 100 || repeats(1, fifty[1], 2) || dead_position()))
             move |= root_mv_draw;
         root_moves[i].move = move;
         root_moves[i].score = 0;

@@ -1,37 +1,8 @@
-// Attack tests, the legal move list of the game position with its root flags,
-// and the material rule of the game-end tests.
+// The legal move list of the game position with its root flags, and the rules that end
+// a game: mating material, dead positions and repetitions.
 #pragma once
 
-#include "board/attacks.h"
 #include "board/position.h"
-
-// True if a man of colour `by` attacks sq. The cheap leaper tests come first.
-inline bool is_attacked(Square sq, int by) {
-    if (by == BLACK) {
-        if (w_pawn_attacks[sq] & b_pawn) return true;
-        if (knight_attacks[sq] & b_knight) return true;
-        if (bishop_attacks_from(sq) & diag_sliders & b_men) return true;
-        if (rook_attacks_from(sq) & orth_sliders & b_men) return true;
-        return (king_attacks[sq] & b_king) != 0;
-    }
-    if (b_pawn_attacks[sq] & w_pawn) return true;
-    if (knight_attacks[sq] & w_knight) return true;
-    if (bishop_attacks_from(sq) & diag_sliders & w_men) return true;
-    if (rook_attacks_from(sq) & orth_sliders & w_men) return true;
-    return (king_attacks[sq] & w_king) != 0;
-}
-
-// Whether the side to move is in check.
-inline bool in_check() {
-    return side == WHITE ? is_attacked(w_king_sq, BLACK) : is_attacked(b_king_sq, WHITE);
-}
-
-// All men of both colours that attack sq with the current occupancy.
-inline u64 attackers_of(Square sq) {
-    return (w_pawn_attacks[sq] & b_pawn) | (b_pawn_attacks[sq] & w_pawn) |
-           (knight_attacks[sq] & (w_knight | b_knight)) | (king_attacks[sq] & (w_king | b_king)) |
-           (bishop_attacks_from(sq) & diag_sliders) | (rook_attacks_from(sq) & orth_sliders);
-}
 
 // A side can mate with a pawn, a rook or a queen, two bishops, or bishop and knight.
 bool has_mating_material(int colour);
@@ -42,6 +13,32 @@ inline bool insufficient_material() {
 // all on squares of one colour. The game ends drawn only then; a front end refuses a draw
 // claim in other positions without mating material (two knights, knight against knight).
 bool dead_position();
+
+// Whether the current position repeats: at least `needed` earlier positions with the same
+// side to move have its key. They are looked for 4, 6, 8 ... plies back, no further than
+// `window` plies (the reversible moves) and not before the oldest kept game record. The
+// current position stands `ahead` plies beyond the game position (the record's newest
+// entry); path_key(p) gives the key of the position p plies beyond it, for p < ahead.
+template <typename PathKey>
+bool repeats(int ahead, int window, int needed, PathKey path_key) {
+    int found = 0;
+    for (int back = 4; back <= window; back += 2) {
+        const int at = ahead - back;
+        u64 key;
+        if (at >= 0) {
+            key = path_key(at);
+        } else {
+            if (history_top + at < 0) break;
+            key = game_history[history_top + at].key;
+        }
+        if (key == hash_key && ++found >= needed) return true;
+    }
+    return false;
+}
+// The same, counting the positions of the game record only.
+inline bool repeats(int ahead, int window, int needed) {
+    return repeats(ahead, window, needed, [](int) { return ~hash_key; });
+}
 
 // The legal moves of the game position, with root_mv_check, root_mv_mate, root_mv_draw.
 extern MoveSlot root_moves[MAX_MOVES];

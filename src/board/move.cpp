@@ -1,7 +1,7 @@
 #include "board/move.h"
 
 #include "board/attacks.h"
-#include "board/check.h"
+#include "board/invariant.h"
 #include "board/legal.h"
 #include "board/position.h"
 
@@ -159,19 +159,6 @@ void unmake_null_move(int ply) {
     hash_key ^= side_key ^ state_keys[ep_square[ply]];
 }
 
-namespace {
-
-// Third occurrence of the current game position: two equal keys among the kept history
-// entries from newest_index back in steps of two plies, within the reversible-move window.
-bool game_repetition(int newest_index, int plies_window) {
-    int hits = 0;
-    for (int i = newest_index, back = 4; i >= 0 && back <= plies_window; i -= 2, back += 2)
-        if (game_history[i].key == hash_key && ++hits == 2) return true;
-    return false;
-}
-
-}  // namespace
-
 int play_move(Move move) {
     make_move(move, 0);
     game_history[history_top].move = move;
@@ -197,7 +184,7 @@ int play_move(Move move) {
     if (root_move_count > 0) {
         if (fifty[0] >= 100)
             result = RESULT_FIFTY_MOVES;
-        else if (game_repetition(history_top - 4, fifty[0]))
+        else if (repeats(0, fifty[0], 2))
             result = RESULT_REPETITION;
         else if (dead_position())
             result = RESULT_NO_MATERIAL;

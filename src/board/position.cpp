@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "board/attacks.h"
-#include "board/check.h"
+#include "board/invariant.h"
 #include "board/zobrist.h"
 
 int board[64];
@@ -24,8 +24,11 @@ int castle_rights[MAX_PLY_STACK];
 int fifty[MAX_PLY_STACK];
 int move_number;
 
-int signed_piece_value[16] = {0, 100,  0, 300,  0, 300,  500,  900,
-                              0, -100, 0, -300, 0, -300, -500, -900};
+std::array<int, 16> signed_piece_value = [] {
+    std::array<int, 16> t = piece_value;
+    for (int code = BLACK; code < 16; ++code) t[code] = -t[code];
+    return t;
+}();
 
 u64 state_keys[48];
 u64 side_key;

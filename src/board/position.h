@@ -2,6 +2,8 @@
 // keys, material and counts, the per-ply stacks of irreversible state, and the game record.
 #pragma once
 
+#include <array>
+
 #include "board/types.h"
 #include "board/zobrist.h"
 
@@ -64,12 +66,16 @@ extern int move_number;  // full-move number of the game position
 
 // --- values ----------------------------------------------------------------------------
 
-constexpr int piece_value[16] = {0, 100, 0, 300, 0, 300, 500, 900,
-                                 0, 100, 0, 300, 0, 300, 500, 900};
-// Rescaled by the root search before each search; material follows whatever it holds.
-extern int signed_piece_value[16];
-constexpr int DEFAULT_SIGNED_PIECE_VALUE[16] = {0, 100,  0, 300,  0, 300,  500,  900,
-                                                0, -100, 0, -300, 0, -300, -500, -900};
+// Material values by piece code, the same for both colours; a king has none.
+inline constexpr std::array<int, 16> piece_value = [] {
+    constexpr int by_type[8] = {0, 100, 0, 300, 0, 300, 500, 900};
+    std::array<int, 16> t{};
+    for (int code = 0; code < 16; ++code) t[code] = by_type[type_of(code)];
+    return t;
+}();
+// Positive for White's men, negative for Black's; piece_value until the root search
+// rescales it before each search. material follows whatever it holds.
+extern std::array<int, 16> signed_piece_value;
 
 // --- keys ------------------------------------------------------------------------------
 

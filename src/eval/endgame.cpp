@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "board/legal.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
@@ -119,15 +120,8 @@ int endgame_knowledge() {
     }
 }
 
-bool can_win(int colour) {
-    if (piece_count[colour + PAWN] || piece_count[colour + ROOK] || piece_count[colour + QUEEN])
-        return true;
-    const int bishops = piece_count[colour + BISHOP];
-    return bishops >= 2 || (bishops >= 1 && piece_count[colour + KNIGHT] >= 1);
-}
-
 int mating_material(int t) {
-    const bool white = can_win(WHITE), black = can_win(BLACK);
+    const bool white = has_mating_material(WHITE), black = has_mating_material(BLACK);
     if (white && black) return t;
     if (white) return t + 25 > 25 ? t + 25 : 25;
     if (black) return t - 25 < -25 ? t - 25 : -25;

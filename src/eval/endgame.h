@@ -13,10 +13,7 @@ int endgame_knowledge();
 int pawn_ending_white();
 int pawn_ending_black();
 
-// Whether the colour has enough material to win: a pawn, a rook or a queen, two bishops,
-// or a bishop and a knight.
-bool can_win(int colour);
-
-// Adjusts a late-endgame score t (White's view) so that a side that cannot win is never
-// ahead: a draw when neither can, at least 25 for the only side that can.
+// Adjusts a late-endgame score t (White's view) so that a side that cannot win (has no
+// mating material) is never ahead: a draw when neither can, at least 25 for the only side
+// that can.
 int mating_material(int t);

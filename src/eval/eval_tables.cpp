@@ -11,7 +11,6 @@ static_assert(pawn_rank7[8] == 1 && pawn_rank7[16] == 0 && pawn_rank7[48] == 1);
 static_assert(king_distance(0, 63) == 7 && edge_distance(27) == 3);
 static_assert(corner_distance(27) == 3 && light_corner_distance(7) == 0);
 static_assert(dark_corner_distance(7) == 7 && is_dark_square(0) && !is_dark_square(7));
-static_assert((DARK_SQUARES & 1) != 0 && (DARK_SQUARES & (1ULL << 7)) == 0);
 // A pawn on a2 queens in five moves thanks to the double step.
 static_assert((w_square_mover[8] & (1ULL << 61)) != 0 && (w_square_mover[8] & (1ULL << 62)) == 0);
 static_assert((w_square_defender[8] & (1ULL << 62)) != 0 && (w_square_defender[8] >> 63) == 0);

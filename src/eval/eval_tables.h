@@ -34,7 +34,6 @@ constexpr int light_corner_distance(Square s) {
 }
 // a1 is a dark square.
 constexpr bool is_dark_square(Square s) { return ((file_of(s) + rank_of(s)) & 1) == 0; }
-constexpr u64 DARK_SQUARES = 0xAA55AA55AA55AA55ULL;
 
 constexpr u64 file_mask(int f) { return FILE_A << f; }
 // The files beside file f.

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "board/attacks.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
@@ -15,50 +16,6 @@ constexpr int shelter_bonus[16] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 15
 // Squares from which a castled king earns its pawn shelter (White's side).
 constexpr u64 SHELTER_SQUARES = 0xe7e7ULL;  // a1-c1, f1-h1, a2-c2, f2-h2
 constexpr u64 KING_SIDE_FILES = 0xe0e0e0e0e0e0e0e0ULL;
-
-// The first man on the ray from a that leads away from e, when it is a slider that
-// moves along that line; 0 otherwise. It attacks e through a.
-u64 slider_behind(Square a, Square e) {
-    const int d = direction[a][e];
-    if (d == 0) return 0;
-    const u64 occ = occupancy();
-    u64 ray;
-    switch (-d) {
-        case 8:
-            ray = ray_n[a];
-            break;
-        case -8:
-            ray = ray_s[a];
-            break;
-        case 1:
-            ray = ray_e[a];
-            break;
-        case -1:
-            ray = ray_w[a];
-            break;
-        case 9:
-            ray = ray_ne[a];
-            break;
-        case 7:
-            ray = ray_nw[a];
-            break;
-        case -7:
-            ray = ray_se[a];
-            break;
-        default:
-            ray = ray_sw[a];
-            break;
-    }
-    const u64 men = ray & occ;
-    if (!men) return 0;
-    const Square first = -d > 0 ? std::countr_zero(men) : 63 - std::countl_zero(men);
-    const bool orthogonal = d == 1 || d == -1 || d == 8 || d == -8;
-    return bit_mask[first] & (orthogonal ? orth_sliders : diag_sliders);
-}
-
-}  // namespace
-
-namespace {
 
 inline constexpr auto diagonal_lines = attack_detail::per_square(
     [](Square s) { return ray_ne[s] | ray_nw[s] | ray_se[s] | ray_sw[s]; });
@@ -80,7 +37,7 @@ u64 attackers_by(int colour, Square sq) {
 
 }  // namespace
 
-int king_term(int colour, const PawnEntry& e) {
+KingAttack king_attack(int colour) {
     const int enemy = colour ^ BLACK;
     const Square k = colour == WHITE ? w_king_sq : b_king_sq;
     const u64 own_men = piece_bb[colour], enemy_men = piece_bb[enemy];
@@ -90,7 +47,6 @@ int king_term(int colour, const PawnEntry& e) {
     };
 
     int i = king_danger_start[relative_square(k, colour)];
-    // The enemy men taking part in the attack (only they count in the pattern).
     u64 x = 0;
     for (u64 set = king_attacks[k]; set; set &= set - 1) {
         const Square sq = std::countr_zero(set);
@@ -103,20 +59,27 @@ int king_term(int colour, const PawnEntry& e) {
                 if (!(own_men & bit_mask[sq])) ++i;
                 // Sliders lined up behind an attacker join the attack.
                 for (u64 att = attackers; att; att &= att - 1)
-                    x |= slider_behind(Square(std::countr_zero(att)), sq) & enemy_men;
+                    x |= xray_behind(Square(std::countr_zero(att)), sq) & enemy_men;
             }
         }
         // The men bearing on the square beyond a square in front of the king.
         const int beyond = sq + forward;
         if (in_front(sq) && beyond >= 0 && beyond < 64) x |= attackers_by(enemy, beyond);
     }
+    return {i, x};
+}
 
+int king_term(int colour, const PawnEntry& e) {
+    const int enemy = colour ^ BLACK;
+    const Square k = colour == WHITE ? w_king_sq : b_king_sq;
+    const KingAttack attack = king_attack(colour);
+    const u64 x = attack.men;
     int j = std::popcount(x & piece_bb[enemy + PAWN]) +
             4 * std::popcount(x & (piece_bb[enemy + KNIGHT] | piece_bb[enemy + BISHOP] |
                                    piece_bb[enemy + ROOK]));
     if (x & piece_bb[enemy + QUEEN]) j |= 32;
     if (x & piece_bb[enemy + KING]) j |= 64;
-    int term = -danger_curve[i + attacker_bonus[j & 127]];
+    int term = -danger_curve[attack.index + attacker_bonus[j & 127]];
 
     if (SHELTER_SQUARES & bit_mask[relative_square(k, colour)]) {
         const u8 shelter = colour == WHITE ? e.w_shelter : e.b_shelter;

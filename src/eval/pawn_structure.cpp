@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "board/check.h"
+#include "board/invariant.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"

@@ -15,6 +15,13 @@ constexpr std::array<int, 64> from_rows(const int (&rows)[8][8]) {
     return t;
 }
 
+// The table with files a and h exchanged (b and g, ...).
+constexpr std::array<int, 64> mirror_files(const std::array<int, 64>& t) {
+    std::array<int, 64> m{};
+    for (int s = 0; s < 64; ++s) m[s] = t[s ^ 7];
+    return m;
+}
+
 }  // namespace piece_tables_detail
 
 // clang-format off
@@ -126,17 +133,10 @@ inline constexpr std::array<int, 64> king_eg_queenside = piece_tables_detail::fr
     {-12,  -8,  -8,  -8, -12, -20, -28, -36},
 });
 
-// Endgame king with pawns on files e-h only.
-inline constexpr std::array<int, 64> king_eg_kingside = piece_tables_detail::from_rows({
-    {-36, -28, -20, -12,  -8,  -8,  -8, -12},
-    {-28, -20, -12,  -4,   0,   0,   0,  -4},
-    {-24, -16,  -8,   0,  12,  12,  12,   0},
-    {-24, -16,  -8,   0,  12,  12,  12,   0},
-    {-24, -16,  -8,   0,  12,  12,  12,   0},
-    {-24, -16,  -8,   0,  12,  12,  12,   0},
-    {-28, -20, -12,  -4,   0,   0,   0,  -4},
-    {-36, -28, -20, -12,  -8,  -8,  -8, -12},
-});
 // clang-format on
+
+// Endgame king with pawns on files e-h only: the queen-side table seen in a mirror.
+inline constexpr std::array<int, 64> king_eg_kingside =
+    piece_tables_detail::mirror_files(king_eg_queenside);
 
 constexpr int relative_square(int sq, int colour) { return colour ? sq ^ 56 : sq; }

@@ -2,11 +2,12 @@
 
 #include <bit>
 
-#include "board/legal.h"
+#include "board/attacks.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "eval/piece_tables.h"
+#include "movegen/see.h"
 
 namespace {
 
@@ -110,30 +111,6 @@ int piece_terms(const PawnEntry& e) {
     s += sum_over(w_queen, [](Square q) { return queen_value(WHITE, q); });
     s -= sum_over(b_queen, [](Square q) { return queen_value(BLACK, q); });
     return s;
-}
-
-bool is_hanging(Square q) {
-    const int code = board[q];
-    if (code == ESQ || type_of(code) == KING) return false;
-    const int colour = colour_of(code), enemy = colour ^ BLACK;
-    const u64 attackers = attackers_of(q);
-    const u64 enemies = attackers & piece_bb[enemy];
-    if (!enemies) return false;
-    if (!(attackers & piece_bb[colour])) return true;
-    // Defended: hanging only to a cheaper attacker.
-    const u64 pawns = piece_bb[enemy + PAWN];
-    const u64 minors = pawns | piece_bb[enemy + KNIGHT] | piece_bb[enemy + BISHOP];
-    switch (type_of(code)) {
-        case KNIGHT:
-        case BISHOP:
-            return (enemies & pawns) != 0;
-        case ROOK:
-            return (enemies & minors) != 0;
-        case QUEEN:
-            return (enemies & (minors | piece_bb[enemy + ROOK])) != 0;
-        default:
-            return false;
-    }
 }
 
 namespace {

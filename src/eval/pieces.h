@@ -1,5 +1,5 @@
 // Knights, bishops, rooks and queens: piece-square values, outposts, mobility, files and
-// the seventh rank; the trapped-piece patterns; the opening terms; the hanging test.
+// the seventh rank; the trapped-piece patterns; the opening terms.
 #pragma once
 
 #include "board/types.h"
@@ -22,6 +22,3 @@ int trapped_pieces(int phase);
 // King between its rooks after castling rights are gone, a man blocking the d- or e-pawn
 // on its home square, the queen still at home. White's view.
 int opening_terms(int ply);
-
-// Whether the man on q is en prise: attacked and undefended, or attacked by a cheaper man.
-bool is_hanging(Square q);

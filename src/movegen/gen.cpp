@@ -3,8 +3,7 @@
 #include <bit>
 
 #include "board/attacks.h"
-#include "board/check.h"
-#include "board/legal.h"
+#include "board/invariant.h"
 #include "board/position.h"
 
 u64 pinned = 0;
@@ -14,9 +13,6 @@ namespace {
 
 u64 pins_key = 0;
 bool pins_valid = false;
-
-constexpr u64 RANK_1 = 0xffULL, RANK_2 = RANK_1 << 8, RANK_3 = RANK_1 << 16;
-constexpr u64 RANK_6 = RANK_1 << 40, RANK_7 = RANK_1 << 48, RANK_8 = RANK_1 << 56;
 
 inline Square pop_lowest(u64& set) {
     Square s = std::countr_zero(set);
@@ -61,7 +57,7 @@ struct PawnGeometry;
 template <>
 struct PawnGeometry<WHITE> {
     static constexpr int PUSH = 8, TO_A = 7, TO_H = 9;
-    static constexpr u64 SEVENTH = RANK_7, THIRD = RANK_3;
+    static constexpr u64 SEVENTH = rank_mask[6], THIRD = rank_mask[2];
     static u64 ahead(u64 set, int n) { return set << n; }
     static u64 own_pawns() { return w_pawn; }
     static u64 own_men() { return w_men; }
@@ -72,7 +68,7 @@ struct PawnGeometry<WHITE> {
 template <>
 struct PawnGeometry<BLACK> {
     static constexpr int PUSH = -8, TO_A = -9, TO_H = -7;
-    static constexpr u64 SEVENTH = RANK_2, THIRD = RANK_6;
+    static constexpr u64 SEVENTH = rank_mask[1], THIRD = rank_mask[5];
     static u64 ahead(u64 set, int n) { return set >> n; }
     static u64 own_pawns() { return b_pawn; }
     static u64 own_men() { return b_men; }
@@ -289,30 +285,8 @@ u64 find_pins() {
     u64 candidates = queen_attacks_from(king) & own;
     while (candidates) {
         Square c = pop_lowest(candidates);
-        u64 line_attacks;
-        u64 attackers;
-        switch (direction[king][c]) {
-            case 1:
-            case -1:
-                line_attacks = rank_attacks_from(c);
-                attackers = orth_sliders & enemy;
-                break;
-            case 8:
-            case -8:
-                line_attacks = file_attacks_from(c);
-                attackers = orth_sliders & enemy;
-                break;
-            case 7:
-            case -7:
-                line_attacks = a8h1_attacks_from(c);
-                attackers = diag_sliders & enemy;
-                break;
-            default:
-                line_attacks = a1h8_attacks_from(c);
-                attackers = diag_sliders & enemy;
-                break;
-        }
-        u64 pinner = line_attacks & attackers;
+        // the first man beyond c seen from the king, if an enemy slider of that line
+        const u64 pinner = xray_behind(c, king) & enemy;
         if (pinner) {
             Square p = std::countr_zero(pinner);
             pinned |= bit_mask[c];

@@ -3,30 +3,37 @@
 #include <algorithm>
 #include <bit>
 
-#include "board/legal.h"
+#include "board/attacks.h"
 
-u64 xray_behind(Square from, Square to) {
-    switch (direction[from][to]) {
-        case 1:
-            return rank_attacks_from(from) & ray_w[from] & orth_sliders;
-        case -1:
-            return rank_attacks_from(from) & ray_e[from] & orth_sliders;
-        case 8:
-            return file_attacks_from(from) & ray_s[from] & orth_sliders;
-        case -8:
-            return file_attacks_from(from) & ray_n[from] & orth_sliders;
-        case 9:
-            return a1h8_attacks_from(from) & ray_sw[from] & diag_sliders;
-        case -9:
-            return a1h8_attacks_from(from) & ray_ne[from] & diag_sliders;
-        case 7:
-            return a8h1_attacks_from(from) & ray_se[from] & diag_sliders;
-        case -7:
-            return a8h1_attacks_from(from) & ray_nw[from] & diag_sliders;
+static_assert(see_value[B_KING] == 5000 && see_value[W_KNIGHT] == piece_value[B_BISHOP]);
+
+u64 attackers_after_leaving(Square from, Square to) {
+    return (attackers_of(to) & ~bit_mask[from]) | xray_behind(from, to);
+}
+
+bool is_hanging(int man, u64 attackers) {
+    if (man == ESQ || type_of(man) == KING) return false;
+    const int colour = colour_of(man), enemy = colour ^ BLACK;
+    const u64 enemies = attackers & piece_bb[enemy];
+    if (!enemies) return false;
+    if (!(attackers & piece_bb[colour])) return true;
+    // Defended: hanging only to a cheaper attacker.
+    const u64 pawns = piece_bb[enemy + PAWN];
+    const u64 minors = pawns | piece_bb[enemy + KNIGHT] | piece_bb[enemy + BISHOP];
+    switch (type_of(man)) {
+        case KNIGHT:
+        case BISHOP:
+            return (enemies & pawns) != 0;
+        case ROOK:
+            return (enemies & minors) != 0;
+        case QUEEN:
+            return (enemies & (minors | piece_bb[enemy + ROOK])) != 0;
         default:
-            return 0;
+            return false;
     }
 }
+
+bool is_hanging(Square q) { return is_hanging(board[q], attackers_of(q)); }
 
 namespace {
 
@@ -50,12 +57,13 @@ int see(Move move) {
     gain[1] = see_value[move_captured(move)];
     int on_square;
     if (move_promotion(move)) {
-        gain[1] += 800;  // any promotion counts as one to a queen
-        on_square = 900;
+        // any promotion counts as one to a queen
+        gain[1] += see_value[QUEEN] - see_value[PAWN];
+        on_square = see_value[QUEEN];
     } else {
         on_square = see_value[move_piece(move)];
     }
-    u64 attackers = (attackers_of(to) & ~bit_mask[from]) | xray_behind(from, to);
+    u64 attackers = attackers_after_leaving(from, to);
     int colour = side ^ 8;
     int k = 1;
     for (;;) {

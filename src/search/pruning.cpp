@@ -1,6 +1,5 @@
 #include "search/pruning.h"
 
-#include "board/legal.h"
 #include "board/move.h"
 #include "eval/evaluate.h"
 #include "movegen/gen.h"
@@ -151,36 +150,6 @@ int depth_change(Move m, int ply, int depth, int alpha, int orig_alpha, int coun
         return -2 * ONE_PLY;
 
     // Quiet moves onto squares where the man is likely lost lose two thirds of a ply.
-    Square to = move_to(m);
-    if (!check && !move_captured(m) && count >= 3 && type_of(board[to]) != KING) {
-        u64 a = attackers_of(to);
-        int enemy = side, friendly = side ^ 8;
-        u64 attackers = a & piece_bb[enemy];
-        if (attackers) {
-            bool reduce;
-            if (!(a & piece_bb[friendly])) {
-                reduce = true;
-            } else {
-                u64 pawns = piece_bb[enemy + PAWN];
-                u64 minors = pawns | piece_bb[enemy + KNIGHT] | piece_bb[enemy + BISHOP];
-                switch (type_of(board[to])) {
-                    case PAWN:
-                        reduce = false;
-                        break;
-                    case KNIGHT:
-                    case BISHOP:
-                        reduce = (attackers & pawns) != 0;
-                        break;
-                    case ROOK:
-                        reduce = (attackers & minors) != 0;
-                        break;
-                    default:
-                        reduce = (attackers & (minors | piece_bb[enemy + ROOK])) != 0;
-                        break;
-                }
-            }
-            if (reduce) delta -= 8;
-        }
-    }
+    if (!check && !move_captured(m) && count >= 3 && is_hanging(move_to(m))) delta -= 8;
     return delta;
 }

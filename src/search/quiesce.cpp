@@ -2,8 +2,8 @@
 
 #include <bit>
 
-#include "board/check.h"
-#include "board/legal.h"
+#include "board/attacks.h"
+#include "board/invariant.h"
 #include "board/move.h"
 #include "eval/evaluate.h"
 #include "movegen/gen.h"
@@ -94,71 +94,10 @@ bool quiesce_moves(int& alpha, int beta, int ply, int check_depth, int first, in
     return false;
 }
 
-// Whether the move to t risks nothing worse than the exchange the safety filter allows:
-// unattacked squares pass; attacked and undefended ones fail; attacked and defended
-// ones fail when a cheaper enemy man attacks (a pawn always passes).
-bool check_is_safe(Move m, int own, int enemy) {
-    Square f = move_from(m), t = move_to(m);
-    u64 a = (attackers_of(t) & ~bit_mask[f]) | xray_behind(f, t);
-    u64 attackers = a & piece_bb[enemy];
-    if (!attackers) return true;
-    if (!(a & piece_bb[own])) return false;
-    u64 cheaper;
-    switch (type_of(move_piece(m))) {
-        case PAWN:
-            return true;
-        case KNIGHT:
-        case BISHOP:
-            cheaper = piece_bb[enemy + PAWN];
-            break;
-        case ROOK:
-            cheaper = piece_bb[enemy + PAWN] | piece_bb[enemy + KNIGHT] | piece_bb[enemy + BISHOP];
-            break;
-        default:
-            cheaper = piece_bb[enemy + PAWN] | piece_bb[enemy + KNIGHT] | piece_bb[enemy + BISHOP] |
-                      piece_bb[enemy + ROOK];
-            break;
-    }
-    return (attackers & cheaper) == 0;
-}
-
-// Both rays of the line through sq in the direction d (from the enemy king towards sq).
-u64 line_through(Square sq, int d) {
-    switch (d) {
-        case 1:
-        case -1:
-            return ray_e[sq] | ray_w[sq];
-        case 8:
-        case -8:
-            return ray_n[sq] | ray_s[sq];
-        case 9:
-        case -9:
-            return ray_ne[sq] | ray_sw[sq];
-        default:
-            return ray_nw[sq] | ray_se[sq];
-    }
-}
-
-// The own slider behind sq on the far side of the line from the enemy king, if any.
-u64 slider_behind(Square sq, int d, u64 orth, u64 diag) {
-    switch (d) {
-        case 1:
-            return rank_attacks_from(sq) & ray_e[sq] & orth;
-        case -1:
-            return rank_attacks_from(sq) & ray_w[sq] & orth;
-        case 8:
-            return file_attacks_from(sq) & ray_n[sq] & orth;
-        case -8:
-            return file_attacks_from(sq) & ray_s[sq] & orth;
-        case 9:
-            return a1h8_attacks_from(sq) & ray_ne[sq] & diag;
-        case -9:
-            return a1h8_attacks_from(sq) & ray_sw[sq] & diag;
-        case 7:
-            return a8h1_attacks_from(sq) & ray_nw[sq] & diag;
-        default:
-            return a8h1_attacks_from(sq) & ray_se[sq] & diag;
-    }
+// Whether the checking man does not simply hang on its new square: the safety filter
+// allows no worse exchange than that (a pawn that is defended there always passes).
+bool check_is_safe(Move m) {
+    return !is_hanging(move_piece(m), attackers_after_leaving(move_from(m), move_to(m)));
 }
 
 inline MoveSlot* pawn_pushes(MoveSlot* list, u64 targets, u64 pinned_men) {
@@ -214,18 +153,17 @@ MoveSlot* gen_quiet_checks(MoveSlot* list) {
     while (candidates) {
         Square sq = std::countr_zero(candidates);
         candidates &= candidates - 1;
-        int d = direction[king][sq];
-        if (!slider_behind(sq, d, orth, diag)) continue;
+        if (!(xray_behind(sq, king) & piece_bb[own])) continue;
         switch (type_of(board[sq])) {
             case PAWN:
-                if (d != 8 && d != -8) {
+                // a push keeps the line closed when it runs along it
+                if (file_of(sq) != file_of(king)) {
                     Square ahead = own == WHITE ? sq + 8 : sq - 8;
                     list = pawn_pushes(list, bit_mask[ahead] & empty, pinned_men);
                 }
                 break;
             case KING:
-                list =
-                    gen_piece_moves(list, empty & ~line_through(sq, d), pinned_men, bit_mask[sq]);
+                list = gen_piece_moves(list, empty & ~line[king][sq], pinned_men, bit_mask[sq]);
                 break;
             case KNIGHT:
                 list = gen_piece_moves(list, empty, pinned_men, bit_mask[sq]);
@@ -258,7 +196,7 @@ MoveSlot* gen_quiet_checks(MoveSlot* list) {
     // Safety filter: a discovered check or a king move always passes.
     for (MoveSlot* p = start; p < list;) {
         Move m = p->move;
-        if ((m & root_mv_mate) || type_of(move_piece(m)) == KING || check_is_safe(m, own, enemy)) {
+        if ((m & root_mv_mate) || type_of(move_piece(m)) == KING || check_is_safe(m)) {
             ++p;
         } else {
             *p = *--list;

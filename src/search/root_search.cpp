@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "board/attacks.h"
 #include "board/legal.h"
 #include "board/move.h"
 #include "movegen/gen.h"
@@ -37,23 +38,15 @@ inline int half_down(int x) { return x >= 0 ? x / 2 : -((-x + 1) / 2); }
 // Clears the lowest set bit.
 inline int drop_lowest_bit(int x) { return x & (x - 1); }
 
-// Whether a repetition is possible: the root position already occurred 4, 6, 8 ...
-// plies back within the reversible moves.
-bool repetition_chance() {
-    for (int d = 4; d <= fifty[0] && history_top - d >= 0; d += 2)
-        if (game_history[history_top - d].key == hash_key) return true;
-    return false;
-}
-
 // Material values scaled by the two percentage tables, then material recomputed.
 void rebuild_material() {
     static constexpr int types[5] = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN};
-    static constexpr int base[5] = {100, 300, 300, 500, 900};
     for (int colour : {WHITE, BLACK}) {
         const int* percent = colour == side ? own_material_percent : opponent_material_percent;
         int sign = colour == WHITE ? 1 : -1;
         for (int i = 0; i < 5; ++i)
-            signed_piece_value[colour + types[i]] = sign * (base[i] * percent[i] / 100);
+            signed_piece_value[colour + types[i]] =
+                sign * (piece_value[types[i]] * percent[i] / 100);
     }
     material = 0;
     for (int sq = 0; sq < 64; ++sq) material += signed_piece_value[board[sq]];
@@ -149,7 +142,8 @@ void print_thinking(int score, int mark) {
 
 Move search_root() {
     allocate_time();
-    if (repetition_chance() || fifty[0] > 90)
+    // stored scores are unreliable when the root position has occurred before
+    if (repeats(0, fifty[0], 1) || fifty[0] > 90)
         tt_clear();
     else
         age_search_tables();

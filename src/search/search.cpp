@@ -1,5 +1,6 @@
 #include "search/search.h"
 
+#include "board/attacks.h"
 #include "board/legal.h"
 #include "board/move.h"
 #include "movegen/gen.h"
@@ -20,21 +21,8 @@ bool is_draw_after_move(int ply, int needed) {
     // Repetition: the same position with the same side to move, 4, 6, 8 ... plies back,
     // first along the search path, then in the game record, never across a capture,
     // pawn move or castling.
-    if (reversible >= 4) {
-        int found = 0;
-        for (int d = 4; d <= reversible; d += 2) {
-            int at = ply + 1 - d;
-            u64 key;
-            if (at >= 0) {
-                key = search_stack[at].key;
-            } else {
-                int index = history_top + at;
-                if (index < 0) break;
-                key = game_history[index].key;
-            }
-            if (key == hash_key && ++found >= needed) return true;
-        }
-    }
+    if (repeats(ply + 1, reversible, needed, [](int p) { return search_stack[p].key; }))
+        return true;
     if (reversible >= 100) {
         // A mate on the hundredth ply still counts as a mate.
         if (!in_check()) return true;

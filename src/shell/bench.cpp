@@ -2,7 +2,6 @@
 
 #include "board/types.h"
 #include "search/root_search.h"
-#include "shell/bench_depth.h"
 #include "shell/fen.h"
 #include "shell/io.h"
 #include "shell/loop_state.h"

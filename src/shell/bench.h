@@ -3,7 +3,12 @@
 
 #include "board/types.h"
 
-// Runs the benchmark with its output lines; returns the node total and the time in ms.
+// Runs the benchmark with its output lines and keeps its totals in bench_nodes and
+// bench_ms.
 void run_bench();
+// The benchmark at reduced size, for tests that pin its node count: the first `count`
+// positions, each `depth_cut` plies shallower than in the full benchmark, with the
+// output and bookkeeping of run_bench.
+void run_bench_positions(int count, int depth_cut);
 extern u32 bench_nodes;  // node total of the last run
 extern double bench_ms;  // time total of the last run in milliseconds

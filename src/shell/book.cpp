@@ -1,13 +1,16 @@
 #include "shell/book.h"
 
+#include <cstring>
 #include <ctime>
 
 #include "board/position.h"
 #include "board/zobrist.h"
+#include "shell/notation.h"
 
 namespace {
 
-// Book code per engine piece code (rooks that may castle are told apart separately).
+// Book code per engine piece code (rooks that may castle are told apart separately); a
+// white piece's code is also the book's promotion code of its type.
 constexpr u8 BOOK_CODE[16] = {0, BOOK_PAWN,       BOOK_KING,     BOOK_KNIGHT,
                               0, BOOK_BISHOP,     BOOK_ROOK,     BOOK_QUEEN,
                               0, BOOK_PAWN + 8,   BOOK_KING + 8, BOOK_KNIGHT + 8,
@@ -30,7 +33,6 @@ OpeningBook make_opening_book() {
     OpeningBook book{};
     book.count = i32(book_table[0].key & 0xffffffffu);
     book.min_men = book_table[0].moves[0];
-    book.keys = zobrist.data();
     return book;
 }
 
@@ -52,9 +54,12 @@ void take_record(const BookRecord& record) {
 }
 
 BookMove mirror_move(BookMove m) {
-    Square from = m & 63, to = (m >> 6) & 63;
-    return BookMove((m & 0x7000) | mirror_square(from) | mirror_square(to) << 6);
+    return make_book_move(mirror_square(book_move_from(m)), mirror_square(book_move_to(m)),
+                          book_move_promotion(m));
 }
+
+// The letters of the promotion codes 2..5.
+constexpr const char* PROMOTION_LETTERS = "NBRQ";
 
 }  // namespace
 
@@ -66,6 +71,28 @@ void book_seed(unsigned seed) { random_state = seed; }
 int book_random() {
     random_state = random_state * 1103515245u + 12345u;
     return int((random_state >> 16) & 0x7fff);
+}
+
+BookMove to_book_move(Move m) {
+    return make_book_move(move_from(m), move_to(m), BOOK_CODE[move_promotion(m)]);
+}
+
+const char* book_move_text(BookMove m) {
+    static char text[6];
+    char* p = square_text(book_move_to(m), square_text(book_move_from(m), text));
+    const int promotion = book_move_promotion(m);
+    if (promotion >= BOOK_KNIGHT && promotion <= BOOK_QUEEN)
+        *p++ = PROMOTION_LETTERS[promotion - BOOK_KNIGHT];
+    *p = 0;
+    return text;
+}
+
+BookMove book_move_from_text(const char* text) {
+    const Square from = square_from_text(text);
+    const Square to = from == NO_SQUARE ? NO_SQUARE : square_from_text(text + 2);
+    if (to == NO_SQUARE) return 0;
+    const char* letter = text[4] ? std::strchr(PROMOTION_LETTERS, text[4]) : nullptr;
+    return make_book_move(from, to, letter ? BOOK_KNIGHT + int(letter - PROMOTION_LETTERS) : 0);
 }
 
 Square mirror_square(Square s) { return (7 - rank_of(s)) * 8 + file_of(s); }

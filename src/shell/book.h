@@ -4,8 +4,16 @@
 
 #include "board/types.h"
 
-// Book move: from 0-5, to 6-11, promotion 12-14 (2 knight, 3 bishop, 4 rook, 5 queen).
+// Book move: from 0-5, to 6-11, promotion 12-14 (the book code of the man promoted to:
+// 2 knight, 3 bishop, 4 rook, 5 queen; 0 none). The value 0 is no move.
 using BookMove = u16;
+
+constexpr BookMove make_book_move(Square from, Square to, int promotion = 0) {
+    return BookMove(from | to << 6 | promotion << 12);
+}
+constexpr Square book_move_from(BookMove m) { return m & 63; }
+constexpr Square book_move_to(BookMove m) { return (m >> 6) & 63; }
+constexpr int book_move_promotion(BookMove m) { return (m >> 12) & 7; }
 
 // 64 squares of book codes, the side to move (0 White, non-zero Black), the en-passant square.
 struct BookView {
@@ -42,12 +50,11 @@ static_assert(sizeof(BookRecord) == 104, "a book record is 104 bytes");
 // The table, written by tools/make_book from tools/make_book/repertoire.txt.
 extern const BookRecord book_table[];
 
-// The book's process-wide state: the header values, the key table and the probe's
-// working copy of the last record found.
+// The book's process-wide state: the header values and the probe's working copy of the
+// last record found. Its keys are made from the program's zobrist table.
 struct OpeningBook {
-    i32 count;        // position records after the header
-    i32 min_men;      // fewest men on the board for an answer
-    const u64* keys;  // the program's zobrist table
+    i32 count;    // position records after the header
+    i32 min_men;  // fewest men on the board for an answer
     u64 entry_key;
     u8 weights[BOOK_MAX_MOVES];
     BookMove moves[BOOK_MAX_MOVES];
@@ -58,6 +65,14 @@ extern OpeningBook opening_book;
 
 // Test hook: when non-zero, book_probe returns this move for every view.
 extern BookMove book_forced_move;
+
+// The book move of an engine move: its squares and the book code of its promotion.
+BookMove to_book_move(Move m);
+// The book move in coordinates, a promotion with its upper-case English letter (e7e8Q),
+// as the move reader takes it. The text stays valid until the next call.
+const char* book_move_text(BookMove m);
+// The book move that such a text names, or 0.
+BookMove book_move_from_text(const char* text);
 
 BookView build_book_view();
 u64 book_key(const BookView& view);

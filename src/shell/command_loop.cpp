@@ -1,12 +1,12 @@
 #include "shell/command_loop.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "board/legal.h"
 #include "board/move.h"
 #include "board/position.h"
 #include "shell/bench.h"
-#include "shell/config.h"
 #include "shell/display.h"
 #include "shell/engine_turn.h"
 #include "shell/fen.h"
@@ -18,15 +18,9 @@
 #include "shell/startup.h"
 #include "shell/time_control.h"
 
-const char* const command_keywords[] = {
-    "end",   "quit",     "help",   "new",   "go",    "post",     "nopost",   "sec",     "easy",
-    "hard",  "var",      "novar",  "take",  "level", "time",     "otim",     "random",  "unmove",
-    "force", "accepted", "result", "white", "black", "computer", "setboard", "analyze", "exit",
-    "ping",  "style",    "st",     "sd",    "bench", "?",        ""};
-
 namespace {
 
-enum : int {
+enum Command : int {
     CMD_END,
     CMD_QUIT,
     CMD_HELP,
@@ -60,7 +54,52 @@ enum : int {
     CMD_SD,
     CMD_BENCH,
     CMD_QUESTION,
+    COMMAND_COUNT,
 };
+
+// The command words in the order find_keyword reports them, each with its command.
+constexpr Keyword<Command> COMMANDS[] = {
+    {"end", CMD_END},
+    {"quit", CMD_QUIT},
+    {"help", CMD_HELP},
+    {"new", CMD_NEW},
+    {"go", CMD_GO},
+    {"post", CMD_POST},
+    {"nopost", CMD_NOPOST},
+    {"sec", CMD_SEC},
+    {"easy", CMD_EASY},
+    {"hard", CMD_HARD},
+    {"var", CMD_VAR},
+    {"novar", CMD_NOVAR},
+    {"take", CMD_TAKE},
+    {"level", CMD_LEVEL},
+    {"time", CMD_TIME},
+    {"otim", CMD_OTIM},
+    {"random", CMD_RANDOM},
+    {"unmove", CMD_UNMOVE},
+    {"force", CMD_FORCE},
+    {"accepted", CMD_ACCEPTED},
+    {"result", CMD_RESULT},
+    {"white", CMD_WHITE},
+    {"black", CMD_BLACK},
+    {"computer", CMD_COMPUTER},
+    {"setboard", CMD_SETBOARD},
+    {"analyze", CMD_ANALYZE},
+    {"exit", CMD_EXIT},
+    {"ping", CMD_PING},
+    {"style", CMD_STYLE},
+    {"st", CMD_ST},
+    {"sd", CMD_SD},
+    {"bench", CMD_BENCH},
+    {"?", CMD_QUESTION},
+};
+static_assert(std::size(COMMANDS) == COMMAND_COUNT && keywords_in_order(COMMANDS),
+              "one keyword per command, in the order of the Command values");
+constexpr auto COMMAND_WORDS = keyword_words(COMMANDS);
+
+// The handshake's own word: the second line of a front end is "protover N".
+constexpr Keyword<int> HANDSHAKE[] = {{"protover", 0}};
+constexpr auto HANDSHAKE_WORDS = keyword_words(HANDSHAKE);
 
 // Where the loop goes on after a line: show the board first, or only the prompt.
 enum Entry { BOARD, PROMPT, LEAVE };
@@ -69,13 +108,21 @@ enum Entry { BOARD, PROMPT, LEAVE };
 constexpr int LINE_LIMIT = 512;
 char command_line[LINE_LIMIT + 1];
 
+// The next input line, cut to the limit, in the loop's own buffer where find_keyword may
+// change it.
+char* read_command_line() {
+    std::strncpy(command_line, read_line(), LINE_LIMIT);
+    command_line[LINE_LIMIT] = 0;
+    return command_line;
+}
+
 void press_enter() {
     print_line("%s", press_enter_text());
     read_line();
 }
 
 // A command word with its arguments in args; returns where the loop continues.
-Entry execute(int command, char* args) {
+Entry execute(Command command, char* args) {
     switch (command) {
         case CMD_END:
         case CMD_QUIT:
@@ -136,14 +183,14 @@ Entry execute(int command, char* args) {
             switch (args[0]) {
                 case 'a':
                 case 'A':
-                    style = 32;
+                    style = STYLE_AGGRESSIVE;
                     break;
                 case 'c':
                 case 'C':
-                    style = 96;
+                    style = STYLE_CONSERVATIVE;
                     break;
                 default:
-                    style = 64;
+                    style = STYLE_NORMAL;
                     break;
             }
             return PROMPT;
@@ -170,12 +217,14 @@ Entry user_move(const char* text) {
                              : parse_move(text, root_moves, root_move_count);
     if (result < 0) {
         if (xboard_mode) {
-            const char* format = result == -2   ? "Illegal move: %s"
-                                 : result == -3 ? "Error (ambiguous move): %s"
-                                                : "Error (unknown command): %s";
+            const char* format = result == PARSE_NO_MATCH    ? "Illegal move: %s"
+                                 : result == PARSE_AMBIGUOUS ? "Error (ambiguous move): %s"
+                                                             : "Error (unknown command): %s";
             print_line(format, text);
         } else {
-            int index = result == -2 ? 12 : result == -3 ? 11 : 10;
+            int index = result == PARSE_NO_MATCH    ? MSG_ILLEGAL_MOVE
+                        : result == PARSE_AMBIGUOUS ? MSG_AMBIGUOUS_MOVE
+                                                    : MSG_NOT_A_MOVE;
             print_line("%s", message(index));
         }
         return PROMPT;
@@ -211,10 +260,8 @@ void game_end(int r) {
 }
 
 void handshake() {
-    char* line = read_line();
-    std::strncpy(command_line, line, LINE_LIMIT);
-    command_line[LINE_LIMIT] = 0;
-    if (find_keyword(command_line, ini_keywords) == INI_PROTOVER && parse_int(command_line) >= 2) {
+    char* line = read_command_line();
+    if (find_keyword(line, HANDSHAKE_WORDS.data()) == 0 && parse_int(line) >= 2) {
         print_line("feature %s", "done=0");
         print_line("feature %s", "ping=1 setboard=1 time=1 variants=normal");
         print_line("feature %s", "sigint=0 sigterm=0 colors=0");
@@ -238,15 +285,13 @@ void command_loop() {
             if (entry == BOARD) display_board();
             print_line(side == WHITE ? "%d " : "%d . . . ", move_number);
         }
-        char* line = read_line();
-        std::strncpy(command_line, line, LINE_LIMIT);
-        command_line[LINE_LIMIT] = 0;
-        int command = find_keyword(command_line, command_keywords);
+        char* line = read_command_line();
+        int command = find_keyword(line, COMMAND_WORDS.data());
         if (command >= 0) {
-            entry = execute(command, command_line);
+            entry = execute(Command(command), line);
             if (entry == LEAVE) return;
             continue;
         }
-        entry = user_move(command_line);
+        entry = user_move(line);
     }
 }

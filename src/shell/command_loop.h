@@ -2,9 +2,6 @@
 // person at the console. A line is a command word (with its arguments) or a move.
 #pragma once
 
-// Command keywords in index order, ending with "".
-extern const char* const command_keywords[];
-
 // The protocol greeting after "xboard": answers "protover 2" (or later) with the
 // feature lines and sets up the engine.
 void handshake();

@@ -3,15 +3,43 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 #include "shell/io.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 
-const char* const ini_keywords[] = {"protover", "easy", "hard", "log", "hash", "qcd", "nad", "tsf",
-                                    "fut1",     "fut2", "lang", "eng", "esp",  "deu", ""};
-
 namespace {
+
+// The keys of the configuration file. "easy", "hard", "fut1" and "fut2" are known keys
+// that have no effect.
+enum ConfigKey : int {
+    INI_EASY,
+    INI_HARD,
+    INI_LOG,
+    INI_HASH,
+    INI_QCD,
+    INI_NAD,
+    INI_TSF,
+    INI_FUT1,
+    INI_FUT2,
+    INI_LANG,
+    CONFIG_KEY_COUNT,
+};
+
+constexpr Keyword<ConfigKey> CONFIG_KEYS[] = {
+    {"easy", INI_EASY}, {"hard", INI_HARD}, {"log", INI_LOG}, {"hash", INI_HASH},
+    {"qcd", INI_QCD},   {"nad", INI_NAD},   {"tsf", INI_TSF}, {"fut1", INI_FUT1},
+    {"fut2", INI_FUT2}, {"lang", INI_LANG},
+};
+static_assert(std::size(CONFIG_KEYS) == CONFIG_KEY_COUNT && keywords_in_order(CONFIG_KEYS),
+              "one word per configuration key, in the order of the ConfigKey values");
+constexpr auto CONFIG_KEY_WORDS = keyword_words(CONFIG_KEYS);
+
+// The value words of "lang": their index plus one is the number set_language takes.
+constexpr Keyword<int> LANGUAGE_NAMES[] = {{"eng", 0}, {"esp", 1}, {"deu", 2}};
+static_assert(keywords_in_order(LANGUAGE_NAMES));
+constexpr auto LANGUAGE_NAME_WORDS = keyword_words(LANGUAGE_NAMES);
 
 int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
@@ -28,7 +56,7 @@ void apply_config_line(char* text) {
     // A comment starts with ";" in the first column; a line that starts with blanks
     // goes to the keyword lookup like any other.
     if (text[0] == ';' || text[0] == '\n') return;
-    switch (find_keyword(text, ini_keywords)) {
+    switch (find_keyword(text, CONFIG_KEY_WORDS.data())) {
         case INI_LOG:
             switch (parse_int(text)) {
                 case 1:
@@ -58,8 +86,9 @@ void apply_config_line(char* text) {
             int length = 0;
             while (length < 3 && text[length]) ++length;
             text[length] = 0;
-            // "eng", "esp", "deu" give 1, 2, 3; anything else keeps the language.
-            set_language(find_keyword(text, ini_keywords) - (INI_ENG - 1));
+            // "eng", "esp", "deu" give 1, 2, 3; anything else gives 0, which keeps the
+            // language (and still refreshes the piece letters).
+            set_language(find_keyword(text, LANGUAGE_NAME_WORDS.data()) + 1);
             break;
         }
         default:

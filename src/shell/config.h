@@ -4,21 +4,6 @@
 
 #include <cstdio>
 
-// Keywords of the configuration file, in index order, ending with "". The handshake
-// looks up "protover" in the same table.
-extern const char* const ini_keywords[];
-
-enum : int {
-    INI_PROTOVER = 0,
-    INI_LOG = 3,
-    INI_HASH = 4,
-    INI_QCD = 5,
-    INI_NAD = 6,
-    INI_TSF = 7,
-    INI_LANG = 10,
-    INI_ENG = 11,
-};
-
 constexpr const char* CONFIG_FILE_NAME = "quirn.ini";
 constexpr const char* LOG_FILE_NAME = "quirn.log";
 constexpr const char* ERROR_FILE_NAME = "quirn.err";

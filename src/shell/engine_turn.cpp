@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "board/attacks.h"
 #include "board/legal.h"
 #include "board/move.h"
 #include "board/position.h"
@@ -16,7 +17,6 @@
 #include "shell/loop_state.h"
 #include "shell/messages.h"
 #include "shell/notation.h"
-#include "shell/output.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
 
@@ -35,16 +35,9 @@ Move book_move() {
     BookView view = build_book_view();
     BookMove found = book_probe(view);
     if (!found) return 0;
-    char text[6];
-    Square from = found & 63, to = (found >> 6) & 63;
-    int promotion = (found >> 12) & 7;
-    text[0] = char('a' + file_of(from));
-    text[1] = char('1' + rank_of(from));
-    text[2] = char('a' + file_of(to));
-    text[3] = char('1' + rank_of(to));
-    text[4] = promotion >= 2 && promotion <= 5 ? "NBRQ"[promotion - 2] : 0;
-    text[5] = 0;
-    // The book writes its promotions with English letters, whatever the language.
+    // Read back as the user's moves are: the book writes its promotions with English
+    // letters, whatever the language.
+    const char* text = book_move_text(found);
     int result = parse_move(text, root_moves, root_move_count, ENGLISH_LETTERS);
     if (result >= 0) return Move(result);
     std::FILE* errors = std::fopen(ERROR_FILE_NAME, "a");

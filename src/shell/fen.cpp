@@ -12,6 +12,7 @@
 #include "search/tt.h"
 #include "shell/loop_state.h"
 #include "shell/messages.h"
+#include "shell/notation.h"
 
 char fen_error[128];
 
@@ -54,13 +55,27 @@ int piece_code_of_letter(char c) {
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads the piece placement; returns the failure message or -1, and leaves *pos on the
-// blank that ends the field.
-int read_placement(const char* text, int* pos) {
+// A field reader's result when the field reads well.
+constexpr int NO_FAILURE = -1;
+
+// The fields of a FEN text after the piece placement, as read.
+struct FenFields {
+    int side = WHITE;
+    int castle_rights = 0;
+    Square ep_square = 0;
+    int fifty = 0;
+    int move_number = 1;
+};
+
+// Each field reader starts at p and leaves p after what it read.
+
+// The piece placement, into parsed_board; the failure message or NO_FAILURE. Leaves p on
+// the blank that ends the field.
+int read_placement(const char*& p) {
     std::memset(parsed_board, 0, sizeof parsed_board);
-    int rank = 7, file = 0, i = 0;
-    for (;; ++i) {
-        char c = text[i];
+    int rank = 7, file = 0;
+    for (;; ++p) {
+        char c = *p;
         if (c == '\0' || c == '\n') return MSG_INCOMPLETE_FEN;
         if (c == ' ') break;
         if (c == '/') {
@@ -76,8 +91,22 @@ int read_placement(const char* text, int* pos) {
             file += 1;
         }
     }
-    *pos = i;
-    return -1;
+    return NO_FAILURE;
+}
+
+// The side to move, "w" or "b" in either case; the failure message or NO_FAILURE.
+int read_side(const char*& p, int& side_to_move) {
+    while (is_space(*p)) ++p;
+    char c = *p;
+    if (c != '\0') ++p;
+    if (c == 'w' || c == 'W') {
+        side_to_move = WHITE;
+    } else if (c == 'b' || c == 'B') {
+        side_to_move = BLACK;
+    } else {
+        return MSG_BAD_ACTIVE_COLOR;
+    }
+    return NO_FAILURE;
 }
 
 // Castling rights whose king and rook stand on their home squares.
@@ -106,6 +135,89 @@ bool ep_capture_possible(Square target, int to_move) {
            (file_of(pushed) < 7 && parsed_board[pushed + 1] == own_pawn);
 }
 
+// Skips the white space before a field; true when the field is "-", which says the field
+// is empty and is stepped over too.
+bool empty_field(const char*& p) {
+    while (is_space(*p)) ++p;
+    if (*p != '-') return false;
+    ++p;
+    return true;
+}
+
+// The castling right a letter of the castling field names, or 0.
+int castling_right_of_letter(char c) {
+    switch (c) {
+        case 'K':
+            return W_CASTLE_K;
+        case 'Q':
+            return W_CASTLE_Q;
+        case 'k':
+            return B_CASTLE_K;
+        case 'q':
+            return B_CASTLE_Q;
+        default:
+            return 0;
+    }
+}
+
+// The castling rights, each granted only where its king and rook stand at home. Any other
+// character than the four letters and the blank, the end of the text among them, ends
+// the reading: then every right the men allow is granted and false says that no field
+// follows.
+bool read_castling(const char*& p, int& rights) {
+    if (empty_field(p)) return true;
+    const int possible = possible_rights();
+    for (;; ++p) {
+        if (*p == ' ') return true;
+        const int right = castling_right_of_letter(*p);
+        if (right == 0) {
+            rights = possible;
+            return false;
+        }
+        rights |= possible & right;
+    }
+}
+
+// The en-passant square, kept only where a capture there is possible; false when the
+// field is neither "-" nor a square, and then the counters are not read.
+bool read_ep_square(const char*& p, int side_to_move, Square& ep) {
+    if (empty_field(p)) return true;
+    const Square target = square_from_text(p);
+    if (target == NO_SQUARE) return false;
+    if (ep_capture_possible(target, side_to_move)) ep = target;
+    p += 2;
+    return true;
+}
+
+// The halfmove clock (kept only below 100) and the move number (reading stops once it
+// exceeds 1000); a counter that is not there keeps its default.
+void read_counters(const char*& p, int& halfmoves, int& move_count) {
+    while (is_space(*p)) ++p;
+    if (is_digit(*p)) {
+        int value = 0;
+        for (; is_digit(*p); ++p)
+            if (value < 100) value = value * 10 + (*p - '0');
+        if (value < 100) halfmoves = value;
+    }
+    while (is_space(*p)) ++p;
+    if (is_digit(*p)) {
+        int value = 0;
+        for (; is_digit(*p) && value <= 1000; ++p) value = value * 10 + (*p - '0');
+        move_count = value;
+    }
+}
+
+// The fields in their order; the first failure ends the reading, and a field that ends
+// the text leaves the later ones at their defaults.
+int read_fields(const char* p, FenFields& fields) {
+    if (int failure = read_placement(p); failure != NO_FAILURE) return failure;
+    if (int failure = read_side(p, fields.side); failure != NO_FAILURE) return failure;
+    if (!read_castling(p, fields.castle_rights)) return NO_FAILURE;
+    if (!read_ep_square(p, fields.side, fields.ep_square)) return NO_FAILURE;
+    read_counters(p, fields.fifty, fields.move_number);
+    return NO_FAILURE;
+}
+
 // Exactly one king per side; no more men than eight pawns and their promotions allow.
 int count_test(const int* squares) {
     auto count_of = [squares](int code) {
@@ -129,7 +241,30 @@ int count_test(const int* squares) {
         int low = squares[square_at(f, 0)], high = squares[square_at(f, 7)];
         if (type_of(low) == PAWN || type_of(high) == PAWN) return MSG_NO_PAWNS_FIRST_RANK;
     }
-    return -1;
+    return NO_FAILURE;
+}
+
+// Puts parsed_board and the fields on the board as the game position, with every derived
+// field and the keys.
+void put_on_board(const FenFields& fields) {
+    clear_position();
+    computer_side = fields.side ^ 8;
+    for (Square s = 0; s < 64; ++s) {
+        int code = parsed_board[s];
+        if (code == ESQ) continue;
+        place_piece(code, s);
+        if (code == W_KING) w_king_sq = s;
+        if (code == B_KING) b_king_sq = s;
+    }
+    side = fields.side;
+    move_number = fields.move_number;
+    castle_rights[0] = fields.castle_rights;
+    ep_square[0] = fields.ep_square;
+    fifty[0] = fields.fifty;
+    hash_key ^= state_keys[fields.castle_rights] ^ state_keys[fields.ep_square];
+    w_pieces -= 1;  // the kings were counted as pieces by place_piece
+    b_pieces -= 1;
+    if (side == BLACK) hash_key ^= side_key;
 }
 
 void fail_with(int message_index) {
@@ -146,128 +281,28 @@ bool ep_square_contradicts_pin(Square target) {
     const int step = direction[king][pushed];
     if (step == 0 || step == 8 || step == -8) return false;
     if (occupancy() & between[king][pushed]) return false;
-    const u64 pusher_men = piece_bb[side ^ 8];
-    u64 line_attacks, sliders;
-    if (step == 1 || step == -1) {
-        line_attacks = rank_attacks_from(pushed);
-        sliders = orth_sliders;
-    } else if (step == 7 || step == -7) {
-        line_attacks = a8h1_attacks_from(pushed);
-        sliders = diag_sliders;
-    } else {
-        line_attacks = a1h8_attacks_from(pushed);
-        sliders = diag_sliders;
-    }
-    return (line_attacks & sliders & pusher_men) != 0;
+    return (xray_behind(pushed, king) & piece_bb[side ^ 8]) != 0;
 }
 
 int set_up(const char* text, bool refuse_game_over) {
-    int i = 0;
-    int failure = read_placement(text, &i);
-    int to_move = WHITE, rights = 0, ep = 0, halfmoves = 0, full_moves = 1;
-    if (failure < 0) {
-        while (is_space(text[i])) ++i;
-        char c = text[i];
-        if (c == 'w' || c == 'W')
-            to_move = WHITE;
-        else if (c == 'b' || c == 'B')
-            to_move = BLACK;
-        else
-            failure = MSG_BAD_ACTIVE_COLOR;
-        if (c != '\0') ++i;
-    }
-    if (failure < 0) {
-        bool more_fields = true;
-        while (is_space(text[i])) ++i;
-        if (text[i] == '-') {
-            ++i;
-        } else {
-            const int possible = possible_rights();
-            for (;; ++i) {
-                char c = text[i];
-                if (c == 'K')
-                    rights |= possible & W_CASTLE_K;
-                else if (c == 'Q')
-                    rights |= possible & W_CASTLE_Q;
-                else if (c == 'k')
-                    rights |= possible & B_CASTLE_K;
-                else if (c == 'q')
-                    rights |= possible & B_CASTLE_Q;
-                else if (c == ' ')
-                    break;
-                else {
-                    // anything else ends the text: every right the men allow
-                    rights = possible;
-                    more_fields = false;
-                    break;
-                }
-            }
-        }
-        if (more_fields) {
-            while (is_space(text[i])) ++i;
-            bool counters = true;
-            if (text[i] == '-') {
-                ++i;
-            } else if (text[i] >= 'a' && text[i] <= 'h' && text[i + 1] >= '1' &&
-                       text[i + 1] <= '8') {
-                Square target = square_at(text[i] - 'a', text[i + 1] - '1');
-                if (ep_capture_possible(target, to_move)) ep = target;
-                i += 2;
-            } else {
-                counters = false;
-            }
-            if (counters) {
-                while (is_space(text[i])) ++i;
-                if (is_digit(text[i])) {
-                    int value = 0;
-                    for (; is_digit(text[i]); ++i)
-                        if (value < 100) value = value * 10 + (text[i] - '0');
-                    if (value < 100) halfmoves = value;
-                }
-                while (is_space(text[i])) ++i;
-                if (is_digit(text[i])) {
-                    int value = 0;
-                    for (; is_digit(text[i]) && value <= 1000; ++i)
-                        value = value * 10 + (text[i] - '0');
-                    full_moves = value;
-                }
-            }
-        }
-    }
-    if (failure < 0) failure = count_test(parsed_board);
-
-    if (failure < 0) {
-        clear_position();
-        computer_side = to_move ^ 8;
-        for (Square s = 0; s < 64; ++s) {
-            int code = parsed_board[s];
-            if (code == ESQ) continue;
-            place_piece(code, s);
-            if (code == W_KING) w_king_sq = s;
-            if (code == B_KING) b_king_sq = s;
-        }
-        side = to_move;
-        move_number = full_moves;
-        castle_rights[0] = rights;
-        ep_square[0] = ep;
-        fifty[0] = halfmoves;
-        hash_key ^= state_keys[rights] ^ state_keys[ep];
-        w_pieces -= 1;  // the kings were counted as pieces by place_piece
-        b_pieces -= 1;
-        if (side == BLACK) hash_key ^= side_key;
+    FenFields fields;
+    int failure = read_fields(text, fields);
+    if (failure == NO_FAILURE) failure = count_test(parsed_board);
+    if (failure == NO_FAILURE) {
+        put_on_board(fields);
         const Square other_king = side == WHITE ? b_king_sq : w_king_sq;
         if (is_attacked(other_king, side))
             failure = MSG_NOT_MOVING_IN_CHECK;
-        else if (ep && ep_square_contradicts_pin(ep))
+        else if (ep_square[0] && ep_square_contradicts_pin(ep_square[0]))
             failure = MSG_BAD_EP_SQUARE;
     }
-    if (failure < 0) {
+    if (failure == NO_FAILURE) {
         history_top = 0;
         game_history[0] = HistoryEntry{hash_key, ep_square[0], fifty[0], castle_rights[0], 0};
         generate_root_moves();
         if (root_move_count == 0 && refuse_game_over) failure = MSG_GAME_OVER;
     }
-    if (failure >= 0) {
+    if (failure != NO_FAILURE) {
         fail_with(failure);
         set_up(START_FEN, true);
         return 0;

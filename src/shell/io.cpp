@@ -10,15 +10,15 @@
 #include "shell/config.h"
 #include "shell/input_monitor.h"
 #include "shell/messages.h"
-#include "shell/output.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 
-// Room for the longest message (the help screens, an error reply echoing a 512-character
-// input line); formatting is bounded, so a longer text is cut, never overrun.
-char message_buffer[MESSAGE_BUFFER_SIZE];
-
 namespace {
+
+// The one buffer the output primitives format into. It holds the longest message (the
+// help screens, an error reply echoing a 512-character input line) with room to spare;
+// formatting is bounded, so a longer text is cut, never overrun.
+char message_buffer[4096];
 
 char line_buffer[514];  // at most 513 characters of one line and the terminating 0
 

@@ -3,6 +3,8 @@
 // print_raw or log_line: they format, frame, flush and copy to the log.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdio>
 
 // print_line, print_raw and the console writer end the process with status 2 when
@@ -15,6 +17,10 @@ void print_raw(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats "%s\n" to the given stream only (the log or the error file); false if the
 // stream refused it. A log that refuses a write is closed with a word on standard error.
 bool log_line(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Writes text (code page 437 bytes) to standard output as UTF-8 and flushes; not logged.
+// For the few console texts that bypass the log: the banner, the allocation report, the
+// language menu and the seconds after a console search.
+void write_console(const char* text);
 // Tells standard error that one of the engine's files cannot be used, why (an errno
 // value) and what the engine does without it: "quirn: cannot open quirn.log: Permission
 // denied; playing on without a log".
@@ -30,3 +36,29 @@ int parse_int(const char* text);
 // Index of the text's first word in a table of lower-case words ending with "" (or -1);
 // on a match the word and the white space after it are removed from the text in place.
 int find_keyword(char* text, const char* const* table);
+
+// One entry of a keyword table: a lower-case word and what it stands for. The value is
+// the entry's index, so the index find_keyword returns is the value itself.
+template <typename Value>
+struct Keyword {
+    const char* word;
+    Value value;
+};
+
+// True when every entry of the table stands at the index of its value; a table checked
+// with a static_assert cannot fall out of step with its enum.
+template <typename Value, std::size_t N>
+constexpr bool keywords_in_order(const Keyword<Value> (&table)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (std::size_t(table[i].value) != i) return false;
+    return true;
+}
+
+// The words of a keyword table in order, ended by "", as find_keyword reads them.
+template <typename Value, std::size_t N>
+constexpr std::array<const char*, N + 1> keyword_words(const Keyword<Value> (&table)[N]) {
+    std::array<const char*, N + 1> words{};
+    for (std::size_t i = 0; i < N; ++i) words[i] = table[i].word;
+    words[N] = "";
+    return words;
+}

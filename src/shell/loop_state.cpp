@@ -5,5 +5,5 @@
 int force_mode = 0;
 int post_level = 0;
 int computer_side = BLACK;
-int style = 64;
+int style = STYLE_NORMAL;
 int game_result = 0;

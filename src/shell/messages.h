@@ -8,6 +8,10 @@
 // Message indices; results 1..8 use the game-result numbers of play_move.
 enum : int {
     MSG_GAME_OVER = 0,
+    MSG_DRAW_AGREED = 9,  // no path prints it yet
+    MSG_NOT_A_MOVE = 10,
+    MSG_AMBIGUOUS_MOVE = 11,
+    MSG_ILLEGAL_MOVE = 12,
     MSG_THINKING = 13,
     MSG_SEC = 14,
     MSG_BOOK = 15,

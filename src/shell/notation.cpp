@@ -263,6 +263,11 @@ char* square_text(Square sq, char* out) {
     return out;
 }
 
+Square square_from_text(const char* text) {
+    if (text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8') return NO_SQUARE;
+    return square_at(text[0] - 'a', text[1] - '1');
+}
+
 const char* move_to_coord(Move m) {
     static char text[8];
     char* p = square_text(move_to(m), square_text(move_from(m), text));

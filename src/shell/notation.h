@@ -34,5 +34,11 @@ const char* move_to_san(Move m, bool disambiguate);
 const char* move_short(Move m);
 // Six characters, blank-filled: Ng1-f3, e2-e4, e7-e8Q, Nb1xc3, O-O-O, Null.
 const char* move_long(Move m);
+// Squares as text: a file letter "a".."h" and a rank digit "1".."8".
+
 // Writes the two characters of a square at out and returns the position after them.
 char* square_text(Square sq, char* out);
+// What square_from_text gives for a text that does not begin with a square.
+constexpr Square NO_SQUARE = -1;
+// The square whose two characters begin the text, or NO_SQUARE.
+Square square_from_text(const char* text);

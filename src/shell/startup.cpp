@@ -13,7 +13,6 @@
 #include "shell/input_monitor.h"
 #include "shell/io.h"
 #include "shell/messages.h"
-#include "shell/output.h"
 #include "shell/settings.h"
 #include "shell/standard_streams.h"
 

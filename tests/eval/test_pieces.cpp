@@ -3,6 +3,7 @@
 #include "eval/piece_tables.h"
 #include "eval/pieces.h"
 #include "eval_fixture.h"
+#include "movegen/see.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include "search_fixture.h"
 #include "shell/bench.h"
-#include "shell/bench_depth.h"
 
 namespace {
 

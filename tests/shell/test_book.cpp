@@ -17,6 +17,7 @@
 #include "movegen/see.h"
 #include "shell/book.h"
 #include "shell/fen.h"
+#include "shell/notation.h"
 #include "support/engine_tables.h"
 #include "support/run_binary.h"
 
@@ -24,11 +25,6 @@ namespace {
 
 constexpr const char* AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1";
 constexpr const char* AFTER_D4 = "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1";
-
-BookMove book_move(const char* coordinates) {
-    auto square = [](const char* s) { return square_at(s[0] - 'a', s[1] - '1'); };
-    return BookMove(square(coordinates) | square(coordinates + 2) << 6);
-}
 
 int moves_in(const BookRecord& record) {
     int n = 0;
@@ -51,9 +47,7 @@ BookView view_of(const char* fen) {
 Move legal_move(BookMove m) {
     for (int i = 0; i < root_move_count; ++i) {
         Move move = root_moves[i].move;
-        if (move_from(move) == (m & 63) && move_to(move) == ((m >> 6) & 63) &&
-            move_promotion(move) == 0 && (m >> 12) == 0)
-            return move;
+        if (to_book_move(move) == m) return move;
     }
     return 0;
 }
@@ -76,7 +70,7 @@ struct BookWalk {
         for (int i = 0; i < moves_in(record); ++i) {
             Move move = legal_move(record.moves[i]);
             if (!move) {
-                faults.push_back("illegal move " + std::to_string(record.moves[i]));
+                faults.push_back(std::string("illegal move ") + book_move_text(record.moves[i]));
                 continue;
             }
             int taken = see_value[move_captured(move)];
@@ -84,8 +78,8 @@ struct BookWalk {
             for (int j = 0; j < root_move_count; ++j) {
                 Move reply = root_moves[j].move;
                 if (move_captured(reply) && see(reply) - taken > 100)
-                    faults.push_back("material lost to a capture after move " +
-                                     std::to_string(record.moves[i]));
+                    faults.push_back(std::string("material lost to a capture after move ") +
+                                     book_move_text(record.moves[i]));
             }
             if (men_count >= opening_book.min_men) visit();
             take_back();
@@ -138,7 +132,7 @@ TEST(BookTable, HeaderAndShape) {
         for (int i = 0; i < BOOK_MAX_MOVES; ++i) {
             if (i < n) {
                 EXPECT_GT(record.weights[i], 0) << "record " << r;
-                EXPECT_EQ(record.moves[i] >> 12, 0) << "promotion in record " << r;
+                EXPECT_EQ(book_move_promotion(record.moves[i]), 0) << "promotion in record " << r;
             } else {
                 EXPECT_EQ(record.weights[i], 0) << "record " << r;
                 EXPECT_EQ(record.moves[i], 0) << "record " << r;
@@ -167,7 +161,8 @@ TEST(BookTable, TelltaleRecords) {
         const BookRecord& record = book_table[index];
         ASSERT_EQ(moves_in(record), int(c.choices.size())) << c.fen;
         for (size_t i = 0; i < c.choices.size(); ++i) {
-            EXPECT_EQ(record.moves[i], book_move(c.choices[i].first)) << c.fen << " " << i;
+            EXPECT_EQ(record.moves[i], book_move_from_text(c.choices[i].first))
+                << c.fen << " " << i;
             EXPECT_EQ(record.weights[i], c.choices[i].second) << c.fen << " " << i;
         }
     }
@@ -177,6 +172,40 @@ TEST(BookTable, EveryRecordIsReachedByLegalMovesThatLoseNoMaterial) {
     const BookWalk& walk = book_walk();
     EXPECT_EQ(walk.views.size(), 923u);
     EXPECT_TRUE(walk.faults.empty()) << walk.faults.size() << " faults, first: " << walk.faults[0];
+}
+
+TEST(BookMoveCoding, TextBothWaysAndEveryLegalMoveReadsBack) {
+    const std::pair<const char*, BookMove> texts[] = {
+        {"e2e4", make_book_move(12, 28)},
+        {"a7a8Q", make_book_move(48, 56, BOOK_QUEEN)},
+        {"h2h1N", make_book_move(15, 7, BOOK_KNIGHT)},
+        {"b7c8B", make_book_move(49, 58, BOOK_BISHOP)},
+        {"g2g1R", make_book_move(14, 6, BOOK_ROOK)},
+    };
+    for (auto [text, move] : texts) {
+        EXPECT_STREQ(book_move_text(move), text);
+        EXPECT_EQ(book_move_from_text(text), move) << text;
+    }
+    for (const char* bad : {"", "e2", "e2e", "i2e4", "e2e9"})
+        EXPECT_EQ(book_move_from_text(bad), 0) << '"' << bad << '"';
+
+    // The engine turns a book move into text and reads it back against the legal list:
+    // every kind of move, promotions and castling among them, must come back as itself.
+    const char* fens[] = {START_FEN, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
+                          "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+                          "1n5k/P7/8/8/8/8/8/K7 w - - 0 1", "K7/8/8/8/8/8/p7/7k b - - 0 1"};
+    int promotions = 0;
+    for (const char* fen : fens) {
+        set_up(fen);
+        for (int i = 0; i < root_move_count; ++i) {
+            const Move move = root_moves[i].move;
+            const char* text = book_move_text(to_book_move(move));
+            promotions += move_promotion(move) != 0;
+            EXPECT_EQ(parse_move(text, root_moves, root_move_count, ENGLISH_LETTERS), int(move))
+                << fen << " " << text;
+        }
+    }
+    EXPECT_EQ(promotions, 12);
 }
 
 TEST(BookView, CodesSideAndEnPassant) {
@@ -291,7 +320,7 @@ TEST(BookProbe, MirroredLookupReturnsMirroredSquares) {
     const std::pair<const char*, int> expected[] = {{"e7e5", 35}, {"d7d5", 30}, {"g8f6", 15},
                                                     {"c7c5", 10}, {"b7b5", 6},  {"f7f5", 4}};
     for (auto [move, weight] : expected)
-        EXPECT_NEAR(counts[book_move(move)], n * weight / 100, n / 66) << move;
+        EXPECT_NEAR(counts[book_move_from_text(move)], n * weight / 100, n / 66) << move;
     EXPECT_EQ(counts.size(), 6u);
 
     BookView mirrored = mirror_view(view_of(AFTER_E4));
@@ -323,9 +352,9 @@ TEST(BookProbe, SeedMakesDrawsReproducible) {
 
 TEST(BookProbe, ForcedMoveHookOverridesTheTable) {
     BookView empty{};
-    book_forced_move = book_move("a2a5");
-    EXPECT_EQ(book_probe(empty), book_move("a2a5"));
-    EXPECT_EQ(book_probe(view_of(START_FEN)), book_move("a2a5"));
+    book_forced_move = book_move_from_text("a2a5");
+    EXPECT_EQ(book_probe(empty), book_move_from_text("a2a5"));
+    EXPECT_EQ(book_probe(view_of(START_FEN)), book_move_from_text("a2a5"));
     book_forced_move = 0;
     EXPECT_EQ(book_probe(empty), 0);
 }

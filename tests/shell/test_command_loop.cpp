@@ -159,9 +159,6 @@ TEST(EngineTurn, BookAnswersTheOpening) {
     }
 }
 
-// The same coding of a move as the book's: from, then to, six bits each.
-BookMove book_coordinates(const char* c) { return BookMove(sq(c) | sq(c + 2) << 6); }
-
 // A book move that is not legal here goes to the error file, and the engine searches.
 TEST(EngineTurn, IllegalBookMoveIsReportedAndSearched) {
     char folder[] = "/tmp/quirn-book-turn-XXXXXX";
@@ -169,7 +166,7 @@ TEST(EngineTurn, IllegalBookMoveIsReportedAndSearched) {
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(chdir(folder), 0);
-    book_forced_move = book_coordinates("e2e5");
+    book_forced_move = book_move_from_text("e2e5");
     std::string out = run_loop("new\nsd 2\ngo\n");
     book_forced_move = 0;
     std::string errors;
@@ -208,7 +205,7 @@ TEST(EngineTurn, UnwritableErrorFileIsReportedAndSearched) {
         ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
         ASSERT_EQ(chdir(folder), 0);
         ASSERT_EQ(std::system(c.make_error_file), 0);
-        book_forced_move = book_coordinates("e2e5");
+        book_forced_move = book_move_from_text("e2e5");
         testing::internal::CaptureStderr();
         std::string out = run_loop("new\nsd 2\ngo\n");
         std::string report = testing::internal::GetCapturedStderr();

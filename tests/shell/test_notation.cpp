@@ -341,11 +341,19 @@ TEST(NotationWriters, FixedWidthForms) {
     set_language(1);
 }
 
-TEST(NotationWriters, SquareText) {
+TEST(NotationWriters, SquareTextBothWays) {
     char text[8] = "xxxxxxx";
     char* end = square_text(0, text);
     end = square_text(63, end);
     end = square_text(12, end);
     *end = '\0';
     EXPECT_STREQ(text, "a1h8e2");
+    for (Square s = 0; s < 64; ++s) {
+        char name[3] = {};
+        square_text(s, name);
+        EXPECT_EQ(square_from_text(name), s) << name;
+    }
+    // Only a lower-case file letter and a rank digit name a square.
+    for (const char* bad : {"", "e", "i1", "a0", "a9", "E2", "`1", "-", "11"})
+        EXPECT_EQ(square_from_text(bad), NO_SQUARE) << '"' << bad << '"';
 }

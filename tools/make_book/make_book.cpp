@@ -52,26 +52,6 @@ struct Reader {
     }
 };
 
-// Engine promotion type to book promotion code (2 knight, 3 bishop, 4 rook, 5 queen).
-int book_promotion(int type) {
-    switch (type) {
-        case KNIGHT:
-            return 2;
-        case BISHOP:
-            return 3;
-        case ROOK:
-            return 4;
-        case QUEEN:
-            return 5;
-        default:
-            return 0;
-    }
-}
-
-BookMove to_book_move(Move m) {
-    return BookMove(move_from(m) | move_to(m) << 6 | book_promotion(move_promotion(m)) << 12);
-}
-
 // "12." is the white move of ply 22, "12..." the black move of ply 23; -1 if no number.
 int ply_of_number(const std::string& token) {
     size_t digits = 0;
@@ -132,12 +112,6 @@ void play_line(const std::string& text, std::map<u64, Position>& book, Reader& r
     }
 }
 
-std::string coordinates(BookMove m) {
-    char text[5] = {char('a' + file_of(m & 63)), char('1' + rank_of(m & 63)),
-                    char('a' + file_of((m >> 6) & 63)), char('1' + rank_of((m >> 6) & 63)), 0};
-    return text;
-}
-
 void write_record(std::FILE* out, u64 key, const std::vector<Choice>& choices) {
     std::fprintf(out, "    {0x%016llxULL, {", static_cast<unsigned long long>(key));
     for (size_t i = 0; i < choices.size(); ++i)
@@ -176,7 +150,7 @@ int main(int argc, char** argv) {
         for (const Choice& c : position.choices) {
             if (!c.weight) {
                 std::fprintf(stderr, "no weight for %s in the position of key 0x%016llx\n",
-                             coordinates(c.move).c_str(), static_cast<unsigned long long>(key));
+                             book_move_text(c.move), static_cast<unsigned long long>(key));
                 ++reader.errors;
             }
             sum += c.weight;

@@ -1,4 +1,4 @@
-#include "board/check.h"
+#include "board/invariant.h"
 
 #include <cstdio>
 #include <cstdlib>
