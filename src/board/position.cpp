@@ -4,6 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/invariant.h"
+#include "board/legal.h"
 #include "board/zobrist.h"
 
 int board[64];
@@ -95,6 +96,42 @@ void clear_position() {
     hash_key = pawn_key = 0;
     material = men_count = 0;
     w_king_sq = b_king_sq = 0;
+}
+
+void put_position(const int* men, int to_move, int rights, Square ep, int halfmoves) {
+    clear_position();
+    for (Square s = 0; s < 64; ++s) {
+        const int code = men[s];
+        if (code == ESQ) continue;
+        place_piece(code, s);
+        if (code == W_KING) w_king_sq = s;
+        if (code == B_KING) b_king_sq = s;
+    }
+    w_pieces -= 1;  // the kings were counted as pieces by place_piece
+    b_pieces -= 1;
+    side = to_move;
+    castle_rights[0] = rights;
+    ep_square[0] = ep;
+    fifty[0] = halfmoves;
+    hash_key ^= state_keys[rights] ^ state_keys[ep];
+    if (side == BLACK) hash_key ^= side_key;
+}
+
+void start_game_record() {
+    history_top = 0;
+    game_history[0] = HistoryEntry{hash_key, ep_square[0], fifty[0], castle_rights[0], 0};
+}
+
+void mirror_position() {
+    int men[64];
+    for (Square s = 0; s < 64; ++s) men[s ^ 56] = board[s] == ESQ ? ESQ : board[s] ^ BLACK;
+    const int rights = castle_rights[0];
+    // White's two rights (bits 0 and 1) and Black's (bits 2 and 3) change places.
+    const int mirrored_rights = (rights & 3) << 2 | (rights >> 2 & 3);
+    put_position(men, side ^ BLACK, mirrored_rights, ep_square[0] ? ep_square[0] ^ 56 : 0,
+                 fifty[0]);
+    start_game_record();
+    generate_root_moves();
 }
 
 u64 compute_pawn_key() {

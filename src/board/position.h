@@ -109,6 +109,18 @@ void place_piece(int code, Square sq);
 void remove_piece(int code, Square sq);
 // Empties the board and every field derived from it (the set-up starts from here).
 void clear_position();
+// Puts a whole position on the board as the game position: men[s] is the piece code on
+// square s, the side to move and the irreversible state go to ply 0; every derived field
+// and both keys follow.
+void put_position(const int* men, int to_move, int rights, Square ep, int halfmoves);
+// Starts the game record afresh from the game position, which becomes its only entry.
+void start_game_record();
+// Turns the game position upside down with the colours exchanged: a man on a square
+// becomes a man of the other colour on the same file and the mirrored rank, and the side
+// to move, the castling rights and the en-passant square follow; the counters stay.
+// Every rule of the game treats the mirror as the same position seen from the other
+// side. The game record starts afresh and the root list is rebuilt.
+void mirror_position();
 
 // Recomputes every derived field from board, side and the stacks at ply and compares;
 // returns false and names the first field that differs in *what (a test aid).

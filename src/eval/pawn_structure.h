@@ -1,5 +1,5 @@
-// Pawn structure: everything that depends on the pawns alone, computed once per pawn
-// configuration and kept in the pawn table.
+// Pawn structure: the facts of the pawns, computed once per pawn configuration and
+// kept in the pawn table (the blocked-pawn term also reads the side the engine plays).
 #pragma once
 
 #include "eval/pawn_table.h"

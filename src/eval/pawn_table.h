@@ -1,4 +1,7 @@
-// The pawn table: everything that depends on the pawns alone, cached by pawn_key.
+// The pawn table: the pawn-structure facts of a pawn configuration, cached by pawn_key.
+// They depend on the pawns alone but for one term: the blocked-pawn (ram) penalty
+// falls on the side the engine plays (computer_side). An entry keeps the side it was
+// computed for until the table is cleared, even when the engine changes sides.
 // A zeroed slot is the valid entry of the pawnless configuration (key 0).
 #pragma once
 
@@ -6,7 +9,7 @@
 
 struct PawnEntry {
     u64 key;       // pawn_key of the configuration
-    i16 score;     // pawn-structure score, White minus Black, weights applied
+    i16 score;     // pawn-structure score, White minus Black, weights applied, ram included
     u8 w_files;    // bit f set when a white pawn stands on file f
     u8 w_shelter;  // king side (files f-h) in bits 0-3, queen side (a-c) in bits 4-7
     u8 b_files;
@@ -17,4 +20,11 @@ struct PawnEntry {
 };
 
 constexpr int PAWN_TABLE_SIZE = 16384;
-extern PawnEntry* pawn_table;  // allocated by tt_alloc
+extern PawnEntry* pawn_table;  // PAWN_TABLE_SIZE entries, or nullptr before allocation
+
+// Allocates the table (replacing one allocated before); false when memory is short.
+// The transposition table's allocation calls it first and fails with it.
+bool pawn_table_alloc();
+void pawn_table_free();
+// Zeroes every entry; every clearing of the transposition table clears this one too.
+void pawn_table_clear();

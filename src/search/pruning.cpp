@@ -21,17 +21,17 @@ inline int material_of(int colour) { return piece_count[colour]; }
 
 }  // namespace
 
-int try_null_move(int beta, int ply, int depth, int null_ok, int* mate_threat, int has_entry,
-                  int entry_score, int entry_depth, int entry_bound, int* score) {
+int try_null_move(NodeContext& node, const TTHit* hit, int* score) {
+    const int beta = node.beta, ply = node.ply, depth = node.depth;
     int reduction = depth > nad ? 3 * ONE_PLY : 2 * ONE_PLY;
     // No null move while a mate threat is pending, nor when the table already says a
     // search as deep as the null move's would fail low.
-    if (*mate_threat) return PRUNE_NONE;
-    if (has_entry && entry_score < beta && entry_depth >= depth - reduction &&
-        (entry_bound == BOUND_UPPER || entry_bound == BOUND_EXACT))
+    if (node.mate_threat) return PRUNE_NONE;
+    if (hit && hit->score < beta && hit->depth >= depth - reduction &&
+        (hit->bound == BOUND_UPPER || hit->bound == BOUND_EXACT))
         return PRUNE_NONE;
     int own_pieces = pieces_of(side);
-    if (!null_ok || own_pieces == 0) return PRUNE_NONE;
+    if (!node.null_ok || own_pieces == 0) return PRUNE_NONE;
     int ev = evaluate(beta - 1, INFINITE_SCORE, ply);
     if (ev < beta) return PRUNE_NONE;
 
@@ -53,11 +53,11 @@ int try_null_move(int beta, int ply, int depth, int null_ok, int* mate_threat, i
             return PRUNE_CUT;
         }
         if (s >= beta) {
-            tt_store(ply, depth, BOUND_NULL, *mate_threat, s, 0);
+            tt_store(ply, depth, BOUND_NULL, node.mate_threat, s, 0);
             *score = s;
             return PRUNE_CUT;
         }
-        if (s < -MATE_BOUND) *mate_threat = 1;
+        if (s < -MATE_BOUND) node.mate_threat = 1;
         return PRUNE_NONE;
     }
 
@@ -78,24 +78,25 @@ int try_null_move(int beta, int ply, int depth, int null_ok, int* mate_threat, i
     }
     unmake_null_move(ply);
     if (threat) return PRUNE_NONE;
-    tt_store(ply, depth, BOUND_NULL, *mate_threat, ev, 0);
+    tt_store(ply, depth, BOUND_NULL, node.mate_threat, ev, 0);
     *score = ev;
     return PRUNE_CUT;
 }
 
-int futility_margin(int alpha, int ply, int* depth, int mat) {
+int futility_margin(NodeContext& node) {
+    const int alpha = node.alpha, mat = node.mat;
     int own = pieces_of(side), opponent = pieces_of(side ^ 8);
-    int ext = search_stack[ply].ext_flags;
+    int ext = search_stack[node.ply].ext_flags;
     int margin;
-    if (*depth > 3 * ONE_PLY || opponent <= 1) {
+    if (node.depth > 3 * ONE_PLY || opponent <= 1) {
         margin = 0;
-    } else if (*depth <= ONE_PLY) {
+    } else if (node.depth <= ONE_PLY) {
         margin = own >= 2 ? 300 : (ext == 0 ? 600 : 0);
-    } else if (*depth <= 2 * ONE_PLY) {
+    } else if (node.depth <= 2 * ONE_PLY) {
         margin = ext == 0 ? 600 : 0;
     } else if (alpha >= mat + 900 && ext == 0 && own >= 4) {
         // Far behind alpha with two or three plies left: search one ply less.
-        *depth -= ONE_PLY;
+        node.depth -= ONE_PLY;
         margin = 600;
     } else {
         margin = 0;
@@ -104,8 +105,9 @@ int futility_margin(int alpha, int ply, int* depth, int mat) {
     return margin;
 }
 
-int depth_change(Move m, int ply, int depth, int alpha, int orig_alpha, int count, int replies,
-                 int full_ext, int mate_threat, int* ext) {
+int depth_change(const NodeContext& node, Move m, int replies, int* ext) {
+    const int ply = node.ply, depth = node.depth, alpha = node.alpha, count = node.count;
+    const int orig_alpha = node.orig_alpha, full_ext = node.full_ext;
     const PlyState& st = search_stack[ply];
     Move prev = search_stack[ply - 1].current;
     int delta = -ONE_PLY;
@@ -131,7 +133,7 @@ int depth_change(Move m, int ply, int depth, int alpha, int orig_alpha, int coun
             delta = full_ext ? 0 : -ONE_PLY / 2;
         }
         // side is now the opponent of the mover.
-        if (mate_threat && material_of(side) - material_of(side ^ 8) < 200)
+        if (node.mate_threat && material_of(side) - material_of(side ^ 8) < 200)
             delta += full_ext ? 8 : 4;
         if (type_of(move_piece(m)) == PAWN) {
             int rank = rank_of(move_to(m));

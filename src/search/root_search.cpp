@@ -35,6 +35,10 @@ namespace {
 // Floor division by 2, also for negative numbers.
 inline int half_down(int x) { return x >= 0 ? x / 2 : -((-x + 1) / 2); }
 
+// Room for the front end's thinking line with a principal variation of MAX_PLY moves
+// (a move text has at most 7 characters and a blank before it).
+constexpr int THINKING_LINE_SIZE = 64 + 8 * MAX_PLY;
+
 // Clears the lowest set bit.
 inline int drop_lowest_bit(int x) { return x & (x - 1); }
 
@@ -97,6 +101,247 @@ void store_pv(int depth, int score) {
     while (k-- > 0) unmake_move(pv[0][k], k);
 }
 
+// What the steps of one root search share: the root list, and the state of the
+// iteration and of the pass over the list in progress.
+struct RootSearch {
+    MoveSlot* list;       // the root moves, the first part of move_buffer
+    int count;            // number of root moves
+    int first_score;      // best score of the preliminary pass
+    int mate_iterations;  // completed iterations that found a mate for the engine
+
+    // The iteration.
+    int depth;           // iteration * ONE_PLY
+    Move previous_best;  // first move of the list when the iteration began
+    int fail_highs;      // root fail highs so far in the iteration
+    int fail_lows;       // passes so far in the iteration that failed low
+    bool best_changed;   // the completed iteration put another move first
+
+    // The pass.
+    int alpha;           // best score of the pass so far, else the window's lower end
+    int best_index;      // list index of the move that raised alpha in the pass, or -1
+    int best_in_window;  // best score inside the window, -INFINITE_SCORE while none
+};
+
+// The root list copied from root_moves, and record 0 of the search stack.
+void prepare_root_list(RootSearch& rs) {
+    rs.list = move_buffer;
+    rs.count = root_move_count;
+    for (int i = 0; i < rs.count; ++i) rs.list[i] = {root_moves[i].move, 0};
+    PlyState& root = search_stack[0];
+    root.key = hash_key;
+    root.next = 0;
+    root.end = rs.count;
+    root.in_check = in_check();
+    root.ext_flags = 0;
+    check_counter = -2147483647;  // no time check before the first iteration
+    iteration = 1;
+    nodes = 0;
+}
+
+// A shallow search of every move orders the list; a mate in one ends the pass at once.
+void preliminary_pass(RootSearch& rs) {
+    MoveSlot* list = rs.list;
+    for (int i = 0; i < rs.count; ++i) {
+        Move m = list[i].move;
+        int delta = enter_root_move(m, rs.count);
+        if (delta == 1) {
+            list[i].score = MATE_SCORE;
+            unmake_move(m, 0);
+            break;
+        }
+        list[i].score = (m & root_mv_draw)
+                            ? DRAW_SCORE
+                            : -search(-INFINITE_SCORE, INFINITE_SCORE, 1, ONE_PLY + delta, 0);
+        unmake_move(m, 0);
+    }
+    sort_by_score(list, rs.count, rs.count);
+    best_score = list[0].score;
+    rs.first_score = list[0].score;
+}
+
+// Searches root move i with the window (rs.alpha, beta); a later move that scores
+// inside the window after its null-window search is searched again with the full
+// window. Unless the clock stopped it, the move's slot then holds the nodes of its
+// last search.
+int search_root_move(RootSearch& rs, int i, int beta, bool first) {
+    Move m = rs.list[i].move;
+    u32 before = nodes;
+    int delta = enter_root_move(m, rs.count);
+    int score;
+    if ((m & root_mv_draw) || is_draw_after_move(0, 2)) {
+        score = DRAW_SCORE;
+        pv_length[1] = 1;
+    } else {
+        score = -search(-beta, -rs.alpha, 1, rs.depth + delta, 1);
+        if (score > rs.alpha && score < root_beta && !first && !time_up) {
+            easy_move = 0;
+            root_unstable |= 1;
+            before = nodes;
+            if (search_stack[1].in_check) {
+                MoveSlot* end = gen_evasions(&move_buffer[rs.count], 1);
+                search_stack[1].end = int(end - move_buffer);
+            }
+            score = -search(-root_beta, -rs.alpha, 1, rs.depth + delta, 1);
+            root_unstable = drop_lowest_bit(root_unstable);
+        }
+    }
+    unmake_move(m, 0);
+    if (!time_up) rs.list[i].score = i32(nodes - before);
+    return score;
+}
+
+// Root move i raised alpha: it leads the principal variation, and the line is shown.
+void new_best_move(RootSearch& rs, int i, int score) {
+    Move m = rs.list[i].move;
+    if (m != pv[0][0]) root_unstable = 1;
+    pv[0][0] = m;
+    for (int k = 1; k < pv_length[1]; ++k) pv[0][k] = pv[1][k];
+    pv_length[0] = pv_length[1];
+    rs.best_index = i;
+    print_thinking(score, score >= root_beta ? 1 : 0);
+}
+
+// A root move fails high: the window opens upwards, by 100 on the iteration's first
+// fail high and fully after that; the caller searches the move again first.
+void widen_after_fail_high(RootSearch& rs, Move m, int score) {
+    root_unstable = 1;
+    root_beta = rs.fail_highs++ == 0 ? score + 100 : INFINITE_SCORE;
+    if (!move_captured(m) && !move_promotion(m)) update_history(m, 0, rs.depth);
+}
+
+// One pass of the root moves over the window; false when the clock stopped it.
+bool search_pass(RootSearch& rs) {
+    rs.alpha = root_alpha;
+    rs.best_in_window = -INFINITE_SCORE;
+    rs.best_index = -1;
+    int beta = root_beta;  // upper end of the next move's window
+    bool first = true;     // the next move gets the full window and no re-search
+    for (int i = 0; i < rs.count;) {
+        int score = search_root_move(rs, i, beta, first);
+        if (time_up) return false;
+        if (score > rs.alpha) {
+            new_best_move(rs, i, score);
+            if (score >= root_beta) {
+                widen_after_fail_high(rs, rs.list[i].move, score);
+                beta = root_beta;
+                first = true;
+                continue;
+            }
+            // Inside the window: the aspiration window is centred on the new score.
+            root_alpha = score - ASPIRATION;
+            root_beta = score + ASPIRATION;
+            rs.best_in_window = score;
+            rs.alpha = score;
+        } else if (first) {
+            // The first move fails low: the others must beat its score.
+            root_unstable = 3;
+            easy_move = 0;
+            rs.alpha = root_alpha = score;
+        }
+        beta = rs.alpha + 1;
+        first = false;
+        ++i;
+    }
+    print_thinking(rs.alpha, rs.best_in_window <= root_alpha ? -1 : 0);
+    return true;
+}
+
+// No move of the pass scored inside the window: the window opens downwards, by 100 on
+// the iteration's first fail low and fully after that.
+void widen_after_fail_low(RootSearch& rs) {
+    root_unstable = 3;
+    easy_move = 0;
+    root_beta = root_alpha + 1;
+    root_alpha = rs.fail_lows++ == 0 ? root_alpha - 100 : -INFINITE_SCORE;
+}
+
+// One iteration at the depth of `iteration`: passes over the list until one ends in the
+// window; false when the clock stopped it.
+bool search_iteration(RootSearch& rs) {
+    rs.previous_best = rs.list[0].move;
+    pv_length[0] = 0;
+    rs.depth = iteration * ONE_PLY;
+    rs.fail_highs = 0;
+    rs.fail_lows = 0;
+    for (;;) {
+        if (!search_pass(rs)) return false;
+        if (rs.best_in_window > root_alpha) return true;
+        widen_after_fail_low(rs);
+    }
+}
+
+// The iteration is complete: its best move goes first, the others by their node counts
+// (the previous best stays second when the best changed), and the principal variation
+// goes to the table.
+void complete_iteration(RootSearch& rs) {
+    move_to_front(rs.list, rs.best_index);
+    best_score = rs.alpha;
+    rs.best_changed = rs.list[0].move != rs.previous_best;
+    if (rs.best_changed) easy_move = 0;
+    root_unstable = drop_lowest_bit(root_unstable);
+    int from = rs.best_changed ? 2 : 1;
+    if (rs.count > from) sort_by_score(rs.list + from, rs.count - from, rs.count);
+    store_pv(rs.depth, rs.alpha);
+}
+
+// The clock stopped the search inside an iteration: the best move found so far in the
+// iteration is played. That is the move of the unfinished pass that raised alpha, if
+// one did; otherwise the move the last thinking line named, which an earlier pass of
+// this iteration may have put at the head of the principal variation without moving
+// it to the front of the list (a fail high whose re-search then failed low).
+void keep_unfinished_pass(RootSearch& rs) {
+    int best = rs.best_index;
+    for (int i = 0; best < 0 && i < rs.count; ++i)
+        if (rs.list[i].move == pv[0][0]) best = i;
+    if (best > 0) move_to_front(rs.list, best);
+    if (rs.alpha > -INFINITE_SCORE) best_score = rs.alpha;
+}
+
+// Whether no further iteration may start: the ply limit, "sd", or the fixed depth.
+bool depth_limit_reached() {
+    return iteration >= MAX_PLY || iteration > time_control.max_depth ||
+           (time_control.mode == TM_FIXED_DEPTH && iteration > time_control.fixed_depth);
+}
+
+// After a completed iteration: whether the time used, weighed against how settled the
+// result is, says stop. The third completed iteration that mates always stops.
+bool stop_after_iteration(RootSearch& rs) {
+    if (rs.alpha >= MATE_BOUND) return ++rs.mate_iterations >= 3;
+    if (rs.best_changed) return false;
+    u32 used = 0;  // percent of the soft limit
+    if (time_control.mode != TM_FIXED_DEPTH && time_control.soft_limit != 0)
+        used = u32(elapsed()) * 100u / u32(time_control.soft_limit);
+    if (used <= 25) return false;
+    if (easy_move) return true;
+    if (used <= 50) return false;
+    if (root_unstable != 0) return used > 200;
+    return best_score > rs.first_score || used > 75;
+}
+
+// Iterative deepening from the order of the preliminary pass.
+void deepen(RootSearch& rs) {
+    root_alpha = -INFINITE_SCORE;
+    root_beta = INFINITE_SCORE;
+    check_counter = 0;
+    root_unstable = 0;
+    rs.mate_iterations = 0;
+    easy_move = rs.first_score > 200;
+    // Until an iteration finds its own, the thinking lines name the best move of the
+    // preliminary pass, not a move of an earlier search.
+    pv[0][0] = rs.list[0].move;
+    pv_length[0] = 1;
+    for (;;) {
+        ++iteration;
+        if (depth_limit_reached()) return;
+        if (!search_iteration(rs)) {
+            keep_unfinished_pass(rs);
+            return;
+        }
+        complete_iteration(rs);
+        if (stop_after_iteration(rs)) return;
+    }
+}
+
 }  // namespace
 
 int mate_distance(int score) {
@@ -114,11 +359,23 @@ void print_thinking(int score, int mark) {
                   : mark < 0 ? "?"
                              : "");
     if (xboard_mode) {
+        // The front end's form of the line goes to the console only, not to the log.
         int shown = n == 0 ? score : score > 0 ? score + 1767 : score - 1767;
-        std::printf("%d %d %ld %ld %s", iteration, shown, long(elapsed() / 10), long(nodes), first);
-        for (int k = 1; k < pv_length[0]; ++k) std::printf(" %s", move_to_san(pv[0][k], false));
-        std::printf("\n");
-        std::fflush(stdout);
+        char line[THINKING_LINE_SIZE];
+        int length = std::snprintf(line, sizeof line, "%d %d %ld %ld %s", iteration, shown,
+                                   long(elapsed() / 10), long(nodes), first);
+        // Formatting is bounded: a text that would not fit is cut, never overrun.
+        auto append = [&](const char* text) {
+            int room = int(sizeof line) - length;
+            int written = std::snprintf(line + length, room, "%s", text);
+            length += written < room ? written : room - 1;
+        };
+        for (int k = 1; k < pv_length[0]; ++k) {
+            append(" ");
+            append(move_to_san(pv[0][k], false));
+        }
+        append("\n");
+        write_console(line);
         return;
     }
     print_line("%2d", iteration);
@@ -128,8 +385,9 @@ void print_thinking(int score, int mark) {
             std::snprintf(mate, sizeof mate, "M%d", n);
         else
             std::snprintf(mate, sizeof mate, "-M%d", -n);
-        std::printf(" %6s", mate);  // the console only
-        std::fflush(stdout);
+        char text[24];
+        std::snprintf(text, sizeof text, " %6s", mate);
+        write_console(text);  // the console only
     } else {
         print_raw(" %6d", score);
     }
@@ -149,174 +407,15 @@ Move search_root() {
         age_search_tables();
     rebuild_material();
 
-    int n = root_move_count;
-    if (n == 0) return 0;
-    MoveSlot* list = move_buffer;
-    for (int i = 0; i < n; ++i) list[i] = {root_moves[i].move, 0};
-    PlyState& root = search_stack[0];
-    root.key = hash_key;
-    root.next = 0;
-    root.end = n;
-    root.in_check = in_check();
-    root.ext_flags = 0;
-    check_counter = -2147483647;  // no time check before the first iteration
-    iteration = 1;
-    nodes = 0;
-
-    // Preliminary pass: a shallow search of every move orders the list; a mate in one
-    // ends the search at once.
-    for (int i = 0; i < n; ++i) {
-        Move m = list[i].move;
-        int delta = enter_root_move(m, n);
-        if (delta == 1) {
-            list[i].score = MATE_SCORE;
-            unmake_move(m, 0);
-            break;
-        }
-        list[i].score = (m & root_mv_draw)
-                            ? DRAW_SCORE
-                            : -search(-INFINITE_SCORE, INFINITE_SCORE, 1, ONE_PLY + delta, 0);
-        unmake_move(m, 0);
-    }
-    sort_by_score(list, n, n);
-    best_score = list[0].score;
-    const int first_score = list[0].score;
-
-    if (std::abs(first_score) < MATE_BOUND && n > 1) {
-        root_alpha = -INFINITE_SCORE;
-        root_beta = INFINITE_SCORE;
-        check_counter = 0;
-        root_unstable = 0;
-        int mate_iterations = 0;
-        easy_move = first_score > 200;
-        // Until an iteration finds its own, the thinking lines name the best move of
-        // the preliminary pass, not a move of an earlier search.
-        pv[0][0] = list[0].move;
-        pv_length[0] = 1;
-        for (;;) {
-            ++iteration;
-            if (iteration >= MAX_PLY || iteration > time_control.max_depth ||
-                (time_control.mode == TM_FIXED_DEPTH && iteration > time_control.fixed_depth))
-                break;
-            Move previous_best = list[0].move;
-            pv_length[0] = 0;
-            int depth = iteration * ONE_PLY;
-            int fail_highs = 0, fail_lows = 0;
-            int a, best_index, best_in_window;
-            for (;;) {  // passes over the list at this depth until one ends inside the window
-                a = root_alpha;
-                int b = root_beta;
-                best_in_window = -INFINITE_SCORE;
-                best_index = -1;
-                bool first = true;
-                for (int i = 0; i < n;) {
-                    Move m = list[i].move;
-                    u32 before = nodes;
-                    int delta = enter_root_move(m, n);
-                    int score;
-                    if ((m & root_mv_draw) || is_draw_after_move(0, 2)) {
-                        score = DRAW_SCORE;
-                        pv_length[1] = 1;
-                    } else {
-                        score = -search(-b, -a, 1, depth + delta, 1);
-                        if (score > a && score < root_beta && !first && !time_up) {
-                            easy_move = 0;
-                            root_unstable |= 1;
-                            before = nodes;
-                            if (search_stack[1].in_check) {
-                                MoveSlot* end = gen_evasions(&move_buffer[n], 1);
-                                search_stack[1].end = int(end - move_buffer);
-                            }
-                            score = -search(-root_beta, -a, 1, depth + delta, 1);
-                            root_unstable = drop_lowest_bit(root_unstable);
-                        }
-                    }
-                    unmake_move(m, 0);
-                    if (time_up) {
-                        // Out of time: the best move of this iteration so far, if any, wins.
-                        if (best_index > 0) move_to_front(list, best_index);
-                        if (a > -INFINITE_SCORE) best_score = a;
-                        goto done;
-                    }
-                    list[i].score = i32(nodes - before);
-                    if (score > a) {
-                        if (m != pv[0][0]) root_unstable = 1;
-                        pv[0][0] = m;
-                        for (int k = 1; k < pv_length[1]; ++k) pv[0][k] = pv[1][k];
-                        pv_length[0] = pv_length[1];
-                        best_index = i;
-                        print_thinking(score, score >= root_beta ? 1 : 0);
-                        if (score < root_beta) {
-                            root_alpha = score - ASPIRATION;
-                            root_beta = score + ASPIRATION;
-                            best_in_window = score;
-                            a = score;
-                            b = a + 1;
-                            first = false;
-                            ++i;
-                        } else {
-                            // Fail high: widen the window and search the move again first.
-                            root_unstable = 1;
-                            root_beta = fail_highs++ == 0 ? score + 100 : INFINITE_SCORE;
-                            if (!move_captured(m) && !move_promotion(m))
-                                update_history(m, 0, depth);
-                            b = root_beta;
-                            first = true;
-                        }
-                    } else if (first) {
-                        // The first move fails low: the others must beat its score.
-                        root_unstable = 3;
-                        easy_move = 0;
-                        a = root_alpha = score;
-                        b = a + 1;
-                        first = false;
-                        ++i;
-                    } else {
-                        b = a + 1;
-                        ++i;
-                    }
-                }
-                print_thinking(a, best_in_window <= root_alpha ? -1 : 0);
-                if (best_in_window > root_alpha) break;
-                // No move inside the window: open it downwards and search again.
-                root_unstable = 3;
-                easy_move = 0;
-                root_beta = root_alpha + 1;
-                root_alpha = fail_lows++ == 0 ? root_alpha - 100 : -INFINITE_SCORE;
-            }
-
-            // The iteration is complete.
-            move_to_front(list, best_index);
-            best_score = a;
-            bool changed = list[0].move != previous_best;
-            if (changed) easy_move = 0;
-            root_unstable = drop_lowest_bit(root_unstable);
-            int from = changed ? 2 : 1;
-            if (n > from) sort_by_score(list + from, n - from, n);
-            store_pv(depth, a);
-
-            // Stop rules.
-            if (a >= MATE_BOUND) {
-                if (++mate_iterations >= 3) break;
-                continue;
-            }
-            if (changed) continue;
-            u32 used = 0;
-            if (time_control.mode != TM_FIXED_DEPTH && time_control.soft_limit != 0)
-                used = u32(elapsed()) * 100u / u32(time_control.soft_limit);
-            if (used <= 25) continue;
-            if (easy_move) break;
-            if (used <= 50) continue;
-            if (root_unstable != 0) {
-                if (used > 200) break;
-                continue;
-            }
-            if (best_score > first_score || used > 75) break;
-        }
-    done:
+    if (root_move_count == 0) return 0;
+    RootSearch rs{};
+    prepare_root_list(rs);
+    preliminary_pass(rs);
+    if (std::abs(rs.first_score) < MATE_BOUND && rs.count > 1) {
+        deepen(rs);
         if (log_stream)
             log_line(log_stream, "\n[think] et=%d  nodes=%u  move=%s  score=%d", elapsed() / 10,
-                     nodes, move_long(list[0].move), best_score);
+                     nodes, move_long(rs.list[0].move), best_score);
     }
-    return list[0].move;
+    return rs.list[0].move;
 }

@@ -69,20 +69,23 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
     PlyState& st = search_stack[ply];
     PlyState& child = search_stack[ply + 1];
 
+    // From here on the node's window, its depth and what the pruning rules read of the
+    // node live in node: alpha and depth are read and changed there only.
+    NodeContext node{.alpha = alpha, .beta = beta, .ply = ply, .depth = depth, .null_ok = null_ok};
+
     // 4: node material of the side to move.
-    int mat = side == WHITE ? w_material - b_material : b_material - w_material;
+    node.mat = side == WHITE ? w_material - b_material : b_material - w_material;
 
     // 5: transposition table. A deep enough entry, or a mate found for this side,
     // decides the node when its bound allows.
     TTHit hit{};
     bool found = tt_probe(ply, &hit);
-    int mate_threat = 0;
     if (!found) {
         st.hash_move = 0;
     } else {
         st.hash_move = hit.move;
-        mate_threat = hit.mate_threat;
-        if (hit.depth >= depth || (hit.score > MATE_BOUND && hit.bound != BOUND_UPPER)) {
+        node.mate_threat = hit.mate_threat;
+        if (hit.depth >= node.depth || (hit.score > MATE_BOUND && hit.bound != BOUND_UPPER)) {
             switch (hit.bound) {
                 case BOUND_NULL:
                     if (null_ok && hit.score >= beta) return hit.score;
@@ -91,10 +94,10 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
                     if (hit.score >= beta) return hit.score;
                     break;
                 case BOUND_UPPER:
-                    if (hit.score <= alpha) return hit.score;
+                    if (hit.score <= node.alpha) return hit.score;
                     break;
                 default:
-                    if (alpha < hit.score && hit.score < beta && hit.move) {
+                    if (node.alpha < hit.score && hit.score < beta && hit.move) {
                         pv[ply][ply] = hit.move;
                         pv_length[ply] = ply + 1;
                     }
@@ -107,33 +110,32 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
     int margin = 0;
     if (!st.in_check) {
         int score;
-        if (try_null_move(beta, ply, depth, null_ok, &mate_threat, found, hit.score, hit.depth,
-                          hit.bound, &score) == PRUNE_CUT)
-            return score;
-        margin = futility_margin(alpha, ply, &depth, mat);
+        if (try_null_move(node, found ? &hit : nullptr, &score) == PRUNE_CUT) return score;
+        margin = futility_margin(node);
     }
 
     // 7: internal iterative deepening finds a move to search first.
-    if (st.hash_move == 0 && beta - alpha > 1 && depth > 2 * ONE_PLY) {
-        search(alpha, beta, ply, depth - 2 * ONE_PLY, 0);
+    if (st.hash_move == 0 && beta - node.alpha > 1 && node.depth > 2 * ONE_PLY) {
+        search(node.alpha, beta, ply, node.depth - 2 * ONE_PLY, 0);
         if (time_up) return 0;
         if (tt_probe(ply, &hit)) {
             st.hash_move = hit.move;
-            mate_threat = hit.mate_threat;
+            node.mate_threat = hit.mate_threat;
         } else {
             st.hash_move = 0;
         }
     }
 
     // 8-9: the move loop; after the first move null windows, re-searched when they fail high.
-    int orig_alpha = alpha, best = -INFINITE_SCORE, count = 0, window_top = beta;
+    node.orig_alpha = node.alpha;
+    node.full_ext = ply >= 3 && ply <= iteration;
+    int best = -INFINITE_SCORE, window_top = beta;
     Move best_move = 0;
     bool pruned = false;
-    int full_ext = ply >= 3 && ply <= iteration;
     st.stage = STAGE_START;
     while (Move m = pick_move(ply)) {
         st.current = m;
-        ++count;
+        ++node.count;
         make_move(m, ply);
         child.key = hash_key;
         tt_prefetch(hash_key);
@@ -145,7 +147,8 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
             bool check = in_check();
             child.in_check = check;
             // Futility: a quiet non-checking move cannot lift a hopeless null-window node.
-            if (!check && margin && window_top == alpha + 1 && alpha > margin + mover_balance()) {
+            if (!check && margin && window_top == node.alpha + 1 &&
+                node.alpha > margin + mover_balance()) {
                 unmake_move(m, ply);
                 pruned = true;
                 continue;
@@ -156,8 +159,8 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
                 if (replies == 0) {
                     unmake_move(m, ply);
                     score = MATE_SCORE - ply;
-                    tt_store(ply, depth, BOUND_EXACT, mate_threat, score, m);
-                    if (alpha < score && score < beta) {
+                    tt_store(ply, node.depth, BOUND_EXACT, node.mate_threat, score, m);
+                    if (node.alpha < score && score < beta) {
                         pv[ply][ply] = m;
                         pv_length[ply] = ply + 1;
                     }
@@ -165,47 +168,46 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
                 }
             }
             int ext;
-            int delta = depth_change(m, ply, depth, alpha, orig_alpha, count, replies, full_ext,
-                                     mate_threat, &ext);
+            int delta = depth_change(node, m, replies, &ext);
             child.ext_flags = ext;
-            score = child_score(alpha, window_top, ply, depth + delta);
-            if (score > alpha && (score < beta || delta < -ONE_PLY) && count > 1) {
+            score = child_score(node.alpha, window_top, ply, node.depth + delta);
+            if (score > node.alpha && (score < beta || delta < -ONE_PLY) && node.count > 1) {
                 if (time_up) {
                     unmake_move(m, ply);
                     return 0;
                 }
                 // A quiescence child in check keeps only part of its reply list.
                 if (check) generate_replies(ply);
-                score =
-                    child_score(alpha, beta, ply, depth + (delta > -ONE_PLY ? delta : -ONE_PLY));
+                score = child_score(node.alpha, beta, ply,
+                                    node.depth + (delta > -ONE_PLY ? delta : -ONE_PLY));
             }
         }
         unmake_move(m, ply);
         if (time_up) return 0;
         if (score > best) {
             best = score;
-            if (score > alpha) {
+            if (score > node.alpha) {
                 if (score >= beta) {
-                    tt_store(ply, depth, BOUND_LOWER, mate_threat, score, m);
-                    update_history(m, ply, depth);
+                    tt_store(ply, node.depth, BOUND_LOWER, node.mate_threat, score, m);
+                    update_history(m, ply, node.depth);
                     return score;
                 }
                 update_pv(ply, m);
                 best_move = m;
-                alpha = score;
+                node.alpha = score;
             }
         }
-        window_top = alpha + 1;
+        window_top = node.alpha + 1;
     }
 
     // 10: store the result.
     if (best_move) {
-        tt_store(ply, depth, BOUND_EXACT, mate_threat, best, best_move);
-        update_history(best_move, ply, depth);
+        tt_store(ply, node.depth, BOUND_EXACT, node.mate_threat, best, best_move);
+        update_history(best_move, ply, node.depth);
         return best;
     }
-    if (count == 0) return DRAW_SCORE;  // stalemate: a mate was found one ply earlier
-    int result = pruned ? alpha : best;
-    tt_store(ply, depth, BOUND_UPPER, mate_threat, result, 0);
+    if (node.count == 0) return DRAW_SCORE;  // stalemate: a mate was found one ply earlier
+    int result = pruned ? node.alpha : best;
+    tt_store(ply, node.depth, BOUND_UPPER, node.mate_threat, result, 0);
     return result;
 }

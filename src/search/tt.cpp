@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "board/position.h"
 #include "eval/pawn_table.h"
@@ -14,7 +13,6 @@
 TTEntry* tt_entries = nullptr;
 u64 tt_count = 0;
 u64 tt_mask = 0;
-PawnEntry* pawn_table = nullptr;
 
 namespace {
 
@@ -54,8 +52,7 @@ u64 memory_limit_mb() { return memory_limit_mb(sysconf(_SC_PHYS_PAGES), sysconf(
 
 int tt_alloc() {
     tt_free();  // a second call replaces the tables instead of leaking them
-    pawn_table = new (std::nothrow) PawnEntry[PAWN_TABLE_SIZE];
-    if (!pawn_table) return 1;
+    if (!pawn_table_alloc()) return 1;
     tt_entries = nullptr;
     tt_count = 0;
     u64 wanted = hash > 0 ? u64(hash) : 0;
@@ -83,14 +80,12 @@ void tt_free() {
     tt_entries = nullptr;
     tt_count = 0;
     tt_mask = 0;
-    delete[] pawn_table;
-    pawn_table = nullptr;
+    pawn_table_free();
 }
 
 void tt_clear() {
     if (tt_entries) std::memset(static_cast<void*>(tt_entries), 0, tt_count * sizeof(TTEntry));
-    if (pawn_table)
-        std::memset(static_cast<void*>(pawn_table), 0, PAWN_TABLE_SIZE * sizeof(PawnEntry));
+    pawn_table_clear();
 }
 
 void tt_age() {

@@ -101,12 +101,37 @@ constexpr auto COMMAND_WORDS = keyword_words(COMMANDS);
 constexpr Keyword<int> HANDSHAKE[] = {{"protover", 0}};
 constexpr auto HANDSHAKE_WORDS = keyword_words(HANDSHAKE);
 
+// Words that are commands only in protocol mode; at the console they are no commands.
+enum ProtocolCommand : int {
+    PROTOCOL_UNDO,
+    PROTOCOL_REMOVE,
+    PROTOCOL_DRAW,
+    PROTOCOL_REJECTED,
+    PROTOCOL_COUNT,
+};
+
+constexpr Keyword<ProtocolCommand> PROTOCOL_COMMANDS[] = {
+    {"undo", PROTOCOL_UNDO},
+    {"remove", PROTOCOL_REMOVE},
+    {"draw", PROTOCOL_DRAW},
+    {"rejected", PROTOCOL_REJECTED},
+};
+static_assert(std::size(PROTOCOL_COMMANDS) == PROTOCOL_COUNT &&
+                  keywords_in_order(PROTOCOL_COMMANDS),
+              "one keyword per protocol command, in the order of the ProtocolCommand values");
+constexpr auto PROTOCOL_WORDS = keyword_words(PROTOCOL_COMMANDS);
+
 // Where the loop goes on after a line: show the board first, or only the prompt.
 enum Entry { BOARD, PROMPT, LEAVE };
 
 // Input lines are cut to this many characters before they are looked at.
 constexpr int LINE_LIMIT = 512;
 char command_line[LINE_LIMIT + 1];
+
+// Set when a front end's position was refused: the engine stands at the initial position
+// while the front end shows its own, so moves and "go" are refused until "new" or a
+// position that sets up.
+bool position_refused = false;
 
 // The next input line, cut to the limit, in the loop's own buffer where find_keyword may
 // change it.
@@ -131,11 +156,16 @@ Entry execute(Command command, char* args) {
             show_help();
             return BOARD;
         case CMD_NEW:
+            position_refused = false;
             set_position(START_FEN);
             reset_clock();
             force_mode = 0;
             return BOARD;
         case CMD_GO:
+            if (position_refused) {
+                print_line("Error (%s): go", fen_error);
+                return PROMPT;
+            }
             force_mode = 0;
             think_and_move();
             return BOARD;
@@ -170,14 +200,16 @@ Entry execute(Command command, char* args) {
             set_position(START_FEN);
             return BOARD;
         case CMD_SETBOARD:
+            position_refused = false;
             if (!set_position(args)) {
                 print_line("Error (%s): setboard", fen_error);
                 if (!xboard_mode) press_enter();
                 set_position(START_FEN);
+                position_refused = xboard_mode;
             }
             return BOARD;
         case CMD_PING:
-            print_line("pong %s", args);
+            print_echo("pong %s", args);
             return PROMPT;
         case CMD_STYLE:
             switch (args[0]) {
@@ -210,17 +242,31 @@ Entry execute(Command command, char* args) {
     }
 }
 
+// The words only a front end sends. A take-back has the effect of "take" and is refused
+// with an error line when the game record is too short; a draw offer is declined by
+// playing on, and the front end's replies to the features need no answer.
+Entry execute_protocol(ProtocolCommand command) {
+    if (command == PROTOCOL_UNDO || command == PROTOCOL_REMOVE) {
+        if (command == PROTOCOL_UNDO ? take_back() : take_back_two()) return BOARD;
+        print_line("Error (%s): %s", message(MSG_INSUFFICIENT_HISTORY),
+                   PROTOCOL_COMMANDS[command].word);
+    }
+    return PROMPT;
+}
+
 // A line that is no command: a move to play, or an error reply.
 Entry user_move(const char* text) {
     // A front end speaks English piece letters (e7e8q) whatever the display language.
     int result = xboard_mode ? parse_move(text, root_moves, root_move_count, ENGLISH_LETTERS)
                              : parse_move(text, root_moves, root_move_count);
+    // A move on a refused position is illegal on the board the front end shows.
+    if (position_refused && result >= 0) result = PARSE_NO_MATCH;
     if (result < 0) {
         if (xboard_mode) {
             const char* format = result == PARSE_NO_MATCH    ? "Illegal move: %s"
                                  : result == PARSE_AMBIGUOUS ? "Error (ambiguous move): %s"
                                                              : "Error (unknown command): %s";
-            print_line(format, text);
+            print_echo(format, text);
         } else {
             int index = result == PARSE_NO_MATCH    ? MSG_ILLEGAL_MOVE
                         : result == PARSE_AMBIGUOUS ? MSG_AMBIGUOUS_MOVE
@@ -263,7 +309,7 @@ void handshake() {
     char* line = read_command_line();
     if (find_keyword(line, HANDSHAKE_WORDS.data()) == 0 && parse_int(line) >= 2) {
         print_line("feature %s", "done=0");
-        print_line("feature %s", "ping=1 setboard=1 time=1 variants=normal");
+        print_line("feature %s", "ping=1 setboard=1 time=1 variants=\"normal\"");
         print_line("feature %s", "sigint=0 sigterm=0 colors=0");
         print_line("feature %s", "analyze=0");
         init_engine();
@@ -276,6 +322,7 @@ void handshake() {
 
 void command_loop() {
     force_mode = xboard_mode;
+    position_refused = false;
     post_level = xboard_mode ? 3 : 0;
     game_result = 0;
     reset_clock();
@@ -291,6 +338,13 @@ void command_loop() {
             entry = execute(Command(command), line);
             if (entry == LEAVE) return;
             continue;
+        }
+        if (xboard_mode) {
+            command = find_keyword(line, PROTOCOL_WORDS.data());
+            if (command >= 0) {
+                entry = execute_protocol(ProtocolCommand(command));
+                continue;
+            }
         }
         entry = user_move(line);
     }

@@ -1,5 +1,7 @@
 #include "shell/display.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,28 +11,34 @@
 
 namespace {
 
-// Black letters on a bright white background, then the terminal's normal colours.
-constexpr const char* WHITE_MAN_ON = "\x1b[30;107m";
-constexpr const char* COLOURS_OFF = "\x1b[0m";
+// Both colours are set explicitly, so that the board reads the same on a dark and on a
+// light terminal: the board light grey on black, White's men black on bright white.
+constexpr const char* BOARD_COLOURS = "\x1b[37;40m";
+constexpr const char* WHITE_MAN_COLOURS = "\x1b[30;107m";
+// The terminal's own colours, restored before every line feed so that no line is
+// painted beyond the board.
+constexpr const char* OWN_COLOURS = "\x1b[0m";
 constexpr const char* BORDER = "  +---+---+---+---+---+---+---+---+";
 
-// The NO_COLOR convention: any non-empty value turns colour off.
+// Colour goes only to a terminal, and not when the NO_COLOR convention (any non-empty
+// value) asks for none.
 bool colour_wanted() {
+    if (!isatty(fileno(stdout))) return false;
     const char* no_color = std::getenv("NO_COLOR");
     return no_color == nullptr || no_color[0] == '\0';
 }
 
 }  // namespace
 
-void display_board() {
-    const bool colour = colour_wanted();
+void draw_board(std::FILE* out, bool colour) {
     const bool engine_white = computer_side == WHITE;
-    std::FILE* out = stdout;
+    const char* board_on = colour ? BOARD_COLOURS : "";
+    const char* board_off = colour ? OWN_COLOURS : "";
 
-    std::fprintf(out, "\n%s\n", BORDER);
+    std::fprintf(out, "\n%s%s%s\n", board_on, BORDER, board_off);
     for (int row = 0; row < 8; ++row) {
         const int rank = engine_white ? row : 7 - row;
-        std::fprintf(out, "%d |", rank + 1);
+        std::fprintf(out, "%s%d |", board_on, rank + 1);
         for (int column = 0; column < 8; ++column) {
             const int file = engine_white ? 7 - column : column;
             const int code = board[square_at(file, rank)];
@@ -39,7 +47,7 @@ void display_board() {
             } else if (colour_of(code) == WHITE) {
                 const char letter = piece_letters[type_of(code)];
                 if (colour)
-                    std::fprintf(out, "%s %c %s", WHITE_MAN_ON, letter, COLOURS_OFF);
+                    std::fprintf(out, "%s %c %s", WHITE_MAN_COLOURS, letter, BOARD_COLOURS);
                 else
                     std::fprintf(out, " %c ", letter);
             } else {
@@ -49,13 +57,16 @@ void display_board() {
             }
             std::fputc('|', out);
         }
-        std::fprintf(out, "\n%s\n", BORDER);
+        std::fprintf(out, "%s\n%s%s%s\n", board_off, board_on, BORDER, board_off);
     }
-    std::fputs(engine_white ? "    h   g   f   e   d   c   b   a\n"
-                            : "    a   b   c   d   e   f   g   h\n",
-               out);
+    std::fprintf(
+        out, "%s%s%s\n", board_on,
+        engine_white ? "    h   g   f   e   d   c   b   a" : "    a   b   c   d   e   f   g   h",
+        board_off);
     std::fflush(out);
 }
+
+void display_board() { draw_board(stdout, colour_wanted()); }
 
 const char* key_text(u64 key) {
     static char text[19];

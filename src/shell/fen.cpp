@@ -247,24 +247,9 @@ int count_test(const int* squares) {
 // Puts parsed_board and the fields on the board as the game position, with every derived
 // field and the keys.
 void put_on_board(const FenFields& fields) {
-    clear_position();
     computer_side = fields.side ^ 8;
-    for (Square s = 0; s < 64; ++s) {
-        int code = parsed_board[s];
-        if (code == ESQ) continue;
-        place_piece(code, s);
-        if (code == W_KING) w_king_sq = s;
-        if (code == B_KING) b_king_sq = s;
-    }
-    side = fields.side;
+    put_position(parsed_board, fields.side, fields.castle_rights, fields.ep_square, fields.fifty);
     move_number = fields.move_number;
-    castle_rights[0] = fields.castle_rights;
-    ep_square[0] = fields.ep_square;
-    fifty[0] = fields.fifty;
-    hash_key ^= state_keys[fields.castle_rights] ^ state_keys[fields.ep_square];
-    w_pieces -= 1;  // the kings were counted as pieces by place_piece
-    b_pieces -= 1;
-    if (side == BLACK) hash_key ^= side_key;
 }
 
 void fail_with(int message_index) {
@@ -297,8 +282,7 @@ int set_up(const char* text, bool refuse_game_over) {
             failure = MSG_BAD_EP_SQUARE;
     }
     if (failure == NO_FAILURE) {
-        history_top = 0;
-        game_history[0] = HistoryEntry{hash_key, ep_square[0], fifty[0], castle_rights[0], 0};
+        start_game_record();
         generate_root_moves();
         if (root_move_count == 0 && refuse_game_over) failure = MSG_GAME_OVER;
     }
@@ -325,4 +309,38 @@ int check_piece_counts() {
     if (failure < 0) return 1;
     fail_with(failure);
     return 0;
+}
+
+const char* fen_of_position() {
+    static char text[128];
+    char* p = text;
+    for (int rank = 7; rank >= 0; --rank) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            const int code = board[square_at(file, rank)];
+            if (code == ESQ) {
+                ++empty;
+                continue;
+            }
+            if (empty) *p++ = char('0' + empty);
+            empty = 0;
+            const char letter = ENGLISH_LETTERS[type_of(code)];
+            *p++ = colour_of(code) == BLACK ? char(letter - 'A' + 'a') : letter;
+        }
+        if (empty) *p++ = char('0' + empty);
+        if (rank > 0) *p++ = '/';
+    }
+    *p++ = ' ';
+    *p++ = side == WHITE ? 'w' : 'b';
+    *p++ = ' ';
+    for (char letter : {'K', 'Q', 'k', 'q'})
+        if (castle_rights[0] & castling_right_of_letter(letter)) *p++ = letter;
+    if (castle_rights[0] == 0) *p++ = '-';
+    *p++ = ' ';
+    if (ep_square[0])
+        p = square_text(ep_square[0], p);
+    else
+        *p++ = '-';
+    std::snprintf(p, sizeof text - (p - text), " %d %d", fifty[0], move_number);
+    return text;
 }

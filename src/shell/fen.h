@@ -15,3 +15,8 @@ int check_piece_counts();
 // As set_position, but a position without legal moves (mate or stalemate) is accepted:
 // such a position is a valid start for counting move trees.
 int set_counting_position(const char* text);
+
+// The game position as a FEN text: placement, side to move, castling rights, en-passant
+// square (only one at which a capture is possible is ever kept), halfmove clock and move
+// number. The text lives in a buffer of its own, valid until the next call.
+const char* fen_of_position();

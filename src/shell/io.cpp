@@ -42,9 +42,13 @@ void write_text(std::FILE* stream, const char* text) {
     std::fputs(converted.c_str(), stream);
 }
 
-void write_framed(std::FILE* stream, bool framed) {
+// Text copied from the input (cp437 false) is written as it came, byte for byte.
+void write_framed(std::FILE* stream, bool framed, bool cp437 = true) {
     if (framed && !xboard_mode) std::fputc('\n', stream);
-    write_text(stream, message_buffer);
+    if (cp437)
+        write_text(stream, message_buffer);
+    else
+        std::fputs(message_buffer, stream);
     if (framed && xboard_mode) std::fputc('\n', stream);
     std::fflush(stream);
 }
@@ -89,6 +93,17 @@ void print_line(const char* format, ...) {
     check_console();
 }
 
+void print_echo(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    format_message(format, args);
+    va_end(args);
+    write_framed(stdout, true, false);
+    if (log_stream) write_framed(log_stream, true, false);
+    check_log();
+    check_console();
+}
+
 void print_raw(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
@@ -117,7 +132,13 @@ char* read_line() {
     int length = monitor_read_line(line_buffer, int(sizeof line_buffer));
     if (length == 0) shutdown(2);
     if (line_buffer[length - 1] == '\n') line_buffer[length - 1] = 0;
-    if (log_stream) log_line(log_stream, "[input]%s", line_buffer);
+    if (log_stream) {
+        // The log records the line as it came, not as one of the engine's own texts.
+        std::fputs("[input]", log_stream);
+        std::fputs(line_buffer, log_stream);
+        std::fputc('\n', log_stream);
+        std::fflush(log_stream);
+    }
     return line_buffer;
 }
 

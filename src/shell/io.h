@@ -1,6 +1,6 @@
 // Output and input primitives of the shell, and the small text readers shared by the
 // configuration file and the command loop. Every message leaves through print_line,
-// print_raw or log_line: they format, frame, flush and copy to the log.
+// print_echo, print_raw or log_line: they format, frame, flush and copy to the log.
 #pragma once
 
 #include <array>
@@ -12,6 +12,9 @@
 
 // Formats a line; "%s\n" in protocol mode, "\n%s" at the console; copied to the log.
 void print_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// As print_line, for a line that carries text from the input (an echo, "pong"): its
+// bytes are written as they came, while print_line converts the engine's own texts.
+void print_echo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats text without framing; copied to the log.
 void print_raw(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats "%s\n" to the given stream only (the log or the error file); false if the
@@ -19,7 +22,8 @@ void print_raw(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool log_line(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Writes text (code page 437 bytes) to standard output as UTF-8 and flushes; not logged.
 // For the few console texts that bypass the log: the banner, the allocation report, the
-// language menu and the seconds after a console search.
+// language menu, the seconds after a console search, and of the thinking lines the
+// front end's form and the console's mate count.
 void write_console(const char* text);
 // Tells standard error that one of the engine's files cannot be used, why (an errno
 // value) and what the engine does without it: "quirn: cannot open quirn.log: Permission

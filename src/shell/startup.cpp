@@ -60,6 +60,9 @@ void choose_mode() {
     char* line = read_line();
     if (std::strcmp(line, "xboard") == 0) {
         xboard_mode = 1;
+        // The menu's prompt left the cursor after ">": a front end reads whole lines, so
+        // the protocol starts on a fresh one.
+        write_console("\n");
         handshake();
     } else {
         // 1 English, 2 Spanish, 3 German; any other number keeps the configured language.

@@ -258,10 +258,13 @@ void allocate_time() {
         hard = std::min(hard, std::max(clock - 30 - clock / 20, clock / 4));
         if (tc.mode == TM_INCREMENTAL && tc.increment == 0) {
             // Sudden death: nothing comes back after a move, so a move aims at a fortieth
-            // of the clock and takes an eighth at most. The clock then shrinks by a
-            // fraction per move instead of draining at the floors' fixed rate, and lasts
-            // through long endgames.
-            hard = std::min(hard, clock / 8);
+            // of the clock and takes a fifty-fifth at most (the aim never passes the
+            // limit). The clock then shrinks by a fraction per move instead of draining at
+            // the floors' fixed rate. A fifty-fifth is the largest share with which a
+            // ten-second game lasts 200 moves even when every search runs to this limit
+            // and every answer takes 5 ms more to reach the front end; an eighth ran such a
+            // game out at move 47.
+            hard = std::min(hard, clock / 55);
             soft = std::min(soft, clock / 40);
         }
         hard = std::max<i64>(hard, 1);

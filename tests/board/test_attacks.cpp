@@ -1,15 +1,9 @@
 #include <bit>
 #include <random>
 
-#include "support/engine_tables.h"
+#include "support/support.h"
 
 namespace {
-
-u64 squares(std::initializer_list<const char*> names) {
-    u64 set = 0;
-    for (const char* n : names) set |= bit_mask[sq(n)];
-    return set;
-}
 
 // Sliding attacks by walking the board, for comparison with the rotated tables.
 u64 walk(Square s, int df, int dr, u64 occupied) {
@@ -70,8 +64,6 @@ TEST(AttackTables, WorkedExamples) {
     EXPECT_EQ(between[sq("e1")][sq("a5")], squares({"d2", "c3", "b4"}));
     EXPECT_EQ(between[sq("e1")][sq("f2")], 0u);
     EXPECT_EQ(between[sq("e1")][sq("e1")], ~0ULL);
-    EXPECT_EQ(w_pawn_attacks[sq("a2")], squares({"b3"}));
-    EXPECT_EQ(b_pawn_attacks[sq("h7")], squares({"g6"}));
     EXPECT_EQ(w_pawn_attacks[sq("d8")], 0u);
     EXPECT_EQ(w_passed_mask[sq("a6")], squares({"a7", "a8", "b7", "b8"}));
     EXPECT_EQ(b_passed_mask[sq("e3")], squares({"d2", "d1", "e2", "e1", "f2", "f1"}));

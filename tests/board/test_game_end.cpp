@@ -2,70 +2,57 @@
 
 #include "board/legal.h"
 #include "board/move.h"
-#include "support/engine_tables.h"
-
-namespace {
-
-// The root move from one square to another (first promotion type if several).
-Move root_move(const char* from, const char* to) {
-    for (int i = 0; i < root_move_count; ++i)
-        if (move_from(root_moves[i].move) == sq(from) && move_to(root_moves[i].move) == sq(to))
-            return root_moves[i].move;
-    ADD_FAILURE() << "no root move " << from << to;
-    return 0;
-}
-
-int play(const char* from, const char* to) { return play_move(root_move(from, to)); }
-
-}  // namespace
+#include "support/support.h"
 
 TEST(GameEnd, ResultsOfTheFinalMove) {
     struct Case {
         const char* fen;
-        const char* from;
-        const char* to;
+        const char* move;
         int result;
         Move flags;
     } cases[] = {
-        {"k7/8/1K6/8/8/8/8/7R w - - 0 1", "h1", "h8", RESULT_BLACK_MATED,
+        {"k7/8/1K6/8/8/8/8/7R w - - 0 1", "h1h8", RESULT_BLACK_MATED, root_mv_check | root_mv_mate},
+        {"7K/8/6k1/8/8/8/5q2/8 b - - 0 1", "f2f8", RESULT_WHITE_MATED,
          root_mv_check | root_mv_mate},
-        {"7K/8/6k1/8/8/8/5q2/8 b - - 0 1", "f2", "f8", RESULT_WHITE_MATED,
-         root_mv_check | root_mv_mate},
-        {"k7/8/2K5/8/8/8/8/1Q6 w - - 0 1", "b1", "b6", RESULT_STALEMATE, root_mv_draw},
+        {"k7/8/2K5/8/8/8/8/1Q6 w - - 0 1", "b1b6", RESULT_STALEMATE, root_mv_draw},
         // capturing into a position where no mate is possible ends the game; knight against
         // knight or two knights can still mate (with help), so the game goes on there
-        {"k7/8/8/8/8/8/1r6/KN6 w - - 0 1", "a1", "b2", RESULT_NO_MATERIAL, root_mv_draw},
-        {"kn6/8/8/8/8/8/1r6/KN6 w - - 0 1", "a1", "b2", RESULT_NONE, 0},
-        {"k7/8/8/8/8/8/1r6/KNN5 w - - 0 1", "a1", "b2", RESULT_NONE, 0},
-        {"kb6/8/8/8/8/8/1r6/K1B5 w - - 0 1", "a1", "b2", RESULT_NO_MATERIAL, root_mv_draw},
-        {"k1b5/8/8/8/8/8/1r6/K1B5 w - - 0 1", "a1", "b2", RESULT_NONE, 0},
-        {"k7/8/8/8/8/8/1r6/KNB5 w - - 0 1", "a1", "b2", RESULT_NONE, 0},
+        {"k7/8/8/8/8/8/1r6/KN6 w - - 0 1", "a1b2", RESULT_NO_MATERIAL, root_mv_draw},
+        {"kn6/8/8/8/8/8/1r6/KN6 w - - 0 1", "a1b2", RESULT_NONE, 0},
+        {"k7/8/8/8/8/8/1r6/KNN5 w - - 0 1", "a1b2", RESULT_NONE, 0},
+        {"kb6/8/8/8/8/8/1r6/K1B5 w - - 0 1", "a1b2", RESULT_NO_MATERIAL, root_mv_draw},
+        {"k1b5/8/8/8/8/8/1r6/K1B5 w - - 0 1", "a1b2", RESULT_NONE, 0},
+        {"k7/8/8/8/8/8/1r6/KNB5 w - - 0 1", "a1b2", RESULT_NONE, 0},
         // the hundredth reversible ply; a capture or pawn move resets the count instead
-        {"k7/8/8/8/8/8/P7/K6R w - - 99 80", "h1", "h2", RESULT_FIFTY_MOVES, root_mv_draw},
-        {"k7/8/8/8/8/8/P7/K6R w - - 99 80", "a2", "a3", RESULT_NONE, 0},
+        {"k7/8/8/8/8/8/P7/K6R w - - 99 80", "h1h2", RESULT_FIFTY_MOVES, root_mv_draw},
+        {"k7/8/8/8/8/8/P7/K6R w - - 99 80", "a2a3", RESULT_NONE, 0},
     };
     for (const Case& c : cases) {
         set_up(c.fen);
-        Move move = root_move(c.from, c.to);
+        Move move = root_move(c.move);
+        ASSERT_NE(move, 0u) << c.fen << " " << c.move;
         EXPECT_EQ(move & ROOT_FLAGS, c.flags) << c.fen;
         EXPECT_EQ(play_move(move), c.result) << c.fen;
     }
     // check and mate only where the opponent's king is attacked
     set_up("k7/8/1K6/8/8/8/8/7R w - - 0 1");
-    EXPECT_EQ(root_move("h1", "h7") & ROOT_FLAGS, 0u);
+    Move h7 = root_move("h1h7");
+    ASSERT_NE(h7, 0u);
+    EXPECT_EQ(h7 & ROOT_FLAGS, 0u);
 }
 
 TEST(GameEnd, RepetitionCountsOnlyWithinTheReversibleWindow) {
     set_up("k7/8/8/8/8/8/8/KR6 w - - 0 1");
     // knights' dance of the rook and king: the start position returns every four plies
-    EXPECT_EQ(play("b1", "b2"), RESULT_NONE);
-    EXPECT_EQ(play("a8", "a7"), RESULT_NONE);
-    EXPECT_EQ(play("b2", "b1"), RESULT_NONE);
-    EXPECT_EQ(play("a7", "a8"), RESULT_NONE);  // second occurrence
-    EXPECT_EQ(play("b1", "b2"), RESULT_NONE);
-    EXPECT_EQ(play("a8", "a7"), RESULT_NONE);
-    EXPECT_EQ(play("b2", "b1"), RESULT_NONE);
-    Move third = root_move("a7", "a8");
+    EXPECT_EQ(play("b1b2"), RESULT_NONE);
+    EXPECT_EQ(play("a8a7"), RESULT_NONE);
+    EXPECT_EQ(play("b2b1"), RESULT_NONE);
+    EXPECT_EQ(play("a7a8"), RESULT_NONE);  // second occurrence
+    EXPECT_EQ(play("b1b2"), RESULT_NONE);
+    EXPECT_EQ(play("a8a7"), RESULT_NONE);
+    EXPECT_EQ(play("b2b1"), RESULT_NONE);
+    Move third = root_move("a7a8");
+    ASSERT_NE(third, 0u);
     EXPECT_TRUE(third & root_mv_draw);
     EXPECT_EQ(play_move(third), RESULT_REPETITION);
 }
@@ -80,7 +67,7 @@ TEST(GameEnd, HistoryDropsTwentyEntriesAt200) {
         ++history_top;
     }
     ASSERT_EQ(history_top, 199);
-    EXPECT_EQ(play("b1", "b5"), RESULT_NONE);
+    EXPECT_EQ(play("b1b5"), RESULT_NONE);
     EXPECT_EQ(history_top, 180);
     EXPECT_EQ(game_history[180].key, hash_key);
     EXPECT_EQ(take_back(), 1);
@@ -93,11 +80,11 @@ TEST(GameEnd, TakingBackRestoresTheGamePosition) {
     const u64 start_key = hash_key;
     EXPECT_EQ(take_back(), 0);
     EXPECT_EQ(take_back_two(), 0);
-    play("e2", "e4");
+    play("e2e4");
     EXPECT_EQ(take_back_two(), 0);  // one move recorded: nothing is taken back
     EXPECT_EQ(history_top, 1);
-    play("d7", "d5");
-    play("e4", "d5");
+    play("d7d5");
+    play("e4d5");
     EXPECT_EQ(move_number, 2);
     EXPECT_EQ(take_back_two(), 1);
     EXPECT_EQ(history_top, 1);

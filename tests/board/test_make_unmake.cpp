@@ -4,7 +4,7 @@
 #include "board/legal.h"
 #include "board/move.h"
 #include "movegen/gen.h"
-#include "support/engine_tables.h"
+#include "support/support.h"
 
 namespace {
 
@@ -143,14 +143,9 @@ TEST(MakeUnmake, KeysOfSideAndStateParts) {
 
 TEST(MakeUnmake, DoublePushSetsEnPassantOnlyWhenAPawnCanTake) {
     set_up("4k3/8/8/8/3p4/8/4P1P1/4K3 w - - 0 1");
-    MoveSlot list[MAX_MOVES];
-    MoveSlot* end = gen_legal(list, 0);
-    auto find = [&](Square from, Square to) {
-        for (MoveSlot* m = list; m != end; ++m)
-            if (move_from(m->move) == from && move_to(m->move) == to) return m->move;
-        return Move(0);
-    };
-    Move e4 = find(sq("e2"), sq("e4")), g4 = find(sq("g2"), sq("g4"));
+    Move e4 = legal_move("e2e4"), g4 = legal_move("g2g4");
+    ASSERT_NE(e4, 0u);
+    ASSERT_NE(g4, 0u);
     make_move(e4, 0);
     EXPECT_EQ(ep_square[1], sq("e3"));
     EXPECT_EQ(hash_key, compute_hash_key(1));
@@ -164,29 +159,24 @@ TEST(MakeUnmake, DoublePushSetsEnPassantOnlyWhenAPawnCanTake) {
 TEST(MakeUnmake, CastlingRightsLostOnTheCorners) {
     struct Case {
         const char* fen;
-        const char* from;
-        const char* to;
+        const char* move;
         int rights_after;
     } cases[] = {
         // a rook leaving its corner, a rook captured on its corner, the king moving
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1", "h5", W_CASTLE_Q | B_CASTLE_K | B_CASTLE_Q},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "a1", "a8", W_CASTLE_K | B_CASTLE_K},
-        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "h8", "h1", W_CASTLE_Q | B_CASTLE_Q},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1", "g1", B_CASTLE_K | B_CASTLE_Q},
-        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8", "d8", W_CASTLE_K | W_CASTLE_Q},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1h5", W_CASTLE_Q | B_CASTLE_K | B_CASTLE_Q},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "a1a8", W_CASTLE_K | B_CASTLE_K},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "h8h1", W_CASTLE_Q | B_CASTLE_Q},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", B_CASTLE_K | B_CASTLE_Q},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8d8", W_CASTLE_K | W_CASTLE_Q},
         // a knight captured on a corner changes nothing
-        {"r3k2n/8/8/8/8/8/8/R3K2R w Qq - 0 1", "h1", "h8", W_CASTLE_Q | B_CASTLE_Q},
+        {"r3k2n/8/8/8/8/8/8/R3K2R w Qq - 0 1", "h1h8", W_CASTLE_Q | B_CASTLE_Q},
     };
     for (const Case& c : cases) {
         set_up(c.fen);
-        Move found = 0;
-        for (int i = 0; i < root_move_count; ++i)
-            if (move_from(root_moves[i].move) == sq(c.from) &&
-                move_to(root_moves[i].move) == sq(c.to))
-                found = root_moves[i].move;
-        ASSERT_NE(found, 0u) << c.fen << " " << c.from << c.to;
+        Move found = legal_move(c.move);
+        ASSERT_NE(found, 0u) << c.fen << " " << c.move;
         make_move(found, 0);
-        EXPECT_EQ(castle_rights[1], c.rights_after) << c.fen << " " << c.from << c.to;
+        EXPECT_EQ(castle_rights[1], c.rights_after) << c.fen << " " << c.move;
         EXPECT_EQ(hash_key, compute_hash_key(1));
         unmake_move(found, 0);
     }

@@ -1,4 +1,5 @@
-// Shared set-up of the evaluation tests: the tables a position needs, and a FEN loader.
+// Shared set-up of the evaluation tests: the tables, the engine playing Black in the
+// normal style.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 #include "board/position.h"
 #include "shell/fen.h"
 #include "shell/loop_state.h"
-#include "support/engine_tables.h"
+#include "support/support.h"
 
 class EvalTest : public ::testing::Test {
    protected:
@@ -15,5 +16,5 @@ class EvalTest : public ::testing::Test {
         computer_side = BLACK;
         style = 64;
     }
-    static void load(const char* fen) { ASSERT_EQ(set_position(fen), 1) << fen; }
+    static void load(const char* fen) { set_up(fen); }
 };

@@ -1,5 +1,6 @@
-// The driver against its terms: evaluate equals the terms added up in their order, and
-// a position and its colour-mirrored twin score alike but for the deliberate asymmetries.
+// The driver: totals worked by hand, what the lazy exit and the late endgame leave out,
+// and a position and its colour-mirrored twin scoring alike but for the deliberate
+// asymmetries.
 #include <bit>
 #include <cstdio>
 #include <random>
@@ -22,7 +23,7 @@ constexpr int WIDE = 32767;
 
 // Every term of the current position, White's view, each computed on its own.
 struct Terms {
-    int material, pawns, passed, phase, imbalance, trapped, king, opening, endgame, tempo, pieces;
+    int material, pawns, passed, phase, imbalance, trapped, king, opening, endgame, pieces;
     int evaluation;  // evaluate with a full window, side to move's view
 };
 
@@ -43,122 +44,62 @@ Terms terms_of_position() {
     t.king = t.phase <= 2 ? king_safety(e) : king_endgame_placement();
     t.opening = t.phase == 1 ? opening_terms(0) : 0;
     t.endgame = t.phase == 4 ? endgame_knowledge() : 0;
-    t.tempo = side == WHITE ? TEMPO : -TEMPO;
     t.pieces = piece_terms(e);
     return t;
 }
 
-// The driver's sum, added up here from the separate terms.
-int sum_of_terms(const Terms& t) {
-    int s = t.material + t.pawns + t.passed + t.imbalance + t.trapped + t.king + t.opening;
-    s = t.phase == 4 ? mating_material(s + t.endgame) : s + t.tempo + t.pieces;
-    return side == WHITE ? s : -s;
-}
-
 class EvaluateTerms : public EvalTest {};
 
-TEST_F(EvaluateTerms, EvaluateIsTheSumOfItsTerms) {
-    const char* fens[] = {
-        START_FEN,
-        "r1bqk2r/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/P4PPP/R1BQKB1R w KQkq - 0 8",
-        "r2q1rk1/1b2bppp/p2ppn2/1p6/3NPP2/1BN5/PPP3PP/R2Q1R1K b - - 0 12",
-        "2r2rk1/pp3ppp/2n1b3/3p4/3P4/2PB1N2/P4PPP/R4RK1 w - - 0 18",
-        "8/5pk1/6p1/3P4/1p6/6P1/5PK1/8 w - - 0 40",  // pawn ending, passers
-        "8/8/4k3/8/2R5/8/3K4/8 b - - 0 60",          // rook mate, late endgame
-        "6k1/8/8/8/8/8/8/1n2K3 w - - 0 70",          // knight alone: draw
-        "8/8/8/8/4p3/8/2K5/7k w - - 0 50",           // pawn race, late endgame
+// Totals worked out from the rules, term by term.
+TEST_F(EvaluateTerms, TotalsWorkedByHand) {
+    struct Case {
+        const char* fen;
+        int score;
+    } cases[] = {
+        // Bare kings, and a lone knight: neither side can win, the late endgame says 0.
+        {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", 0},
+        {"6k1/8/8/8/8/8/8/1n2K3 w - - 0 70", 0},
+        // King and rook against king, three men (late endgame): material 500, no pawns,
+        // no imbalance with a single piece, king placement e6 8 against e8 -4 is 12, the
+        // kings in opposition 20; only White can win: max(532 + 25, 25). No tempo.
+        {"4k3/8/4K3/8/8/8/8/R7 w - - 0 1", 557},
+        {"4k3/8/4K3/8/8/8/8/R7 b - - 0 1", -557},
+        // Every term of the initial position and of a pawn ending with the pawns facing
+        // each other is matched by the other colour's: the tempo is all that is left.
+        {START_FEN, TEMPO},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", TEMPO},
+        {"4k3/pp6/8/8/8/8/PP6/4K3 w - - 0 1", TEMPO},
+        {"4k3/pp6/8/8/8/8/PP6/4K3 b - - 0 1", TEMPO},
     };
-    for (const char* fen : fens) {
-        load(fen);
-        Terms t = terms_of_position();
-        EXPECT_EQ(t.evaluation, sum_of_terms(t)) << fen;
+    for (const Case& c : cases) {
+        load(c.fen);
+        EXPECT_EQ(evaluate(-WIDE, WIDE, 0), c.score) << c.fen;
     }
-    load("6k1/8/8/8/8/8/8/1n2K3 w - - 0 70");
-    EXPECT_EQ(evaluate(-WIDE, WIDE, 0), DRAW_SCORE);
-    load("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
-    EXPECT_EQ(evaluate(-WIDE, WIDE, 0), DRAW_SCORE);
 }
 
 TEST_F(EvaluateTerms, LateEndgameReturnsBeforeTheLazyExitAndTheTempo) {
-    // King and pawn against king: phase 4, exact whatever the window.
-    load("8/8/8/8/8/4k3/4P3/4K3 w - - 0 1");
-    int full = evaluate(-WIDE, WIDE, 0);
-    EXPECT_EQ(evaluate(full + 1000, full + 1001, 0), full);
-    Terms t = terms_of_position();
-    EXPECT_EQ(full, sum_of_terms(t));
+    // The rook ending above is exact whatever the window.
+    load("4k3/8/4K3/8/8/8/8/R7 w - - 0 1");
+    EXPECT_EQ(evaluate(1000, 1001, 0), 557);
+    EXPECT_EQ(evaluate(-1001, -1000, 0), 557);
 }
 
 TEST_F(EvaluateTerms, LazyExitLeavesOutTempoAndPieceTerms) {
+    // Symmetric: the unrefined value is 0 and the full one the tempo.
+    load(START_FEN);
+    EXPECT_EQ(evaluate(WIDE - 1, WIDE, 0), 0);
+    EXPECT_EQ(evaluate(-WIDE, -WIDE + 1, 0), 0);
+    // Black to move, with piece terms of its own: the full score differs from the lazy
+    // one by exactly the tempo and those terms (White's view, negated).
     load("r3k2r/ppp2ppp/2n5/3q4/8/2N5/PPP2PPP/R3K2R b KQkq - 0 1");
-    Terms t = terms_of_position();
-    int lazy = evaluate(WIDE - 1, WIDE, 0);
-    EXPECT_EQ(t.evaluation, lazy - t.tempo - t.pieces);  // Black to move: negated terms
+    const int full = evaluate(-WIDE, WIDE, 0), lazy = evaluate(WIDE - 1, WIDE, 0);
+    game_phase = phase_of(0);
+    const int pieces = piece_terms(compute_pawn_entry());
+    ASSERT_NE(pieces, 0);
+    EXPECT_EQ(full, lazy - (-TEMPO + pieces));
 }
 
 // --- colour mirror -------------------------------------------------------------------------
-
-std::string fen_of_position(bool mirrored) {
-    static const char letters[] = ".PKN.BRQ.pkn.brq";
-    std::string fen;
-    for (int row = 7; row >= 0; --row) {
-        int r = mirrored ? 7 - row : row, empty = 0;
-        for (int f = 0; f < 8; ++f) {
-            int code = board[square_at(f, r)];
-            if (code == ESQ) {
-                ++empty;
-                continue;
-            }
-            if (empty) fen += char('0' + empty), empty = 0;
-            fen += letters[mirrored ? code ^ BLACK : code];
-        }
-        if (empty) fen += char('0' + empty);
-        if (row) fen += '/';
-    }
-    fen += (side == WHITE) != mirrored ? " w " : " b ";
-    int rights = castle_rights[0];
-    if (mirrored) rights = (rights & 3) << 2 | (rights >> 2 & 3);
-    std::string c;
-    if (rights & W_CASTLE_K) c += 'K';
-    if (rights & W_CASTLE_Q) c += 'Q';
-    if (rights & B_CASTLE_K) c += 'k';
-    if (rights & B_CASTLE_Q) c += 'q';
-    fen += c.empty() ? "-" : c;
-    if (ep_square[0]) {
-        int ep = mirrored ? ep_square[0] ^ 56 : ep_square[0];
-        fen += ' ';
-        fen += char('a' + file_of(ep));
-        fen += char('1' + rank_of(ep));
-    } else {
-        fen += " -";
-    }
-    return fen + " 0 1";
-}
-
-// Turns the position upside down with the colours and the side to move exchanged.
-// Applied twice it gives back the position, game record included.
-void mirror_position() {
-    int men[64];
-    for (Square q = 0; q < 64; ++q) men[q] = board[q];
-    const int to_move = side ^ BLACK, rights = castle_rights[0], ep = ep_square[0];
-    const int halfmoves = fifty[0];
-    clear_position();
-    for (Square q = 0; q < 64; ++q) {
-        if (men[q] == ESQ) continue;
-        const int code = men[q] ^ BLACK;
-        place_piece(code, q ^ 56);
-        if (code == W_KING) w_king_sq = q ^ 56;
-        if (code == B_KING) b_king_sq = q ^ 56;
-    }
-    side = to_move;
-    castle_rights[0] = (rights & 3) << 2 | (rights >> 2 & 3);
-    ep_square[0] = ep ? ep ^ 56 : 0;
-    fifty[0] = halfmoves;
-    hash_key ^= state_keys[castle_rights[0]] ^ state_keys[ep_square[0]];
-    if (side == BLACK) hash_key ^= side_key;
-    w_pieces -= 1;
-    b_pieces -= 1;
-    generate_root_moves();
-}
 
 // Passed files that hold more than one pawn: doubled passers, or a passer and an enemy
 // pawn on one file. The rear pawn of a doubled white pair sees the front pawn's mark, a
@@ -217,14 +158,13 @@ TEST_F(EvaluateTerms, ColourMirrorChangesOnlyTheDeliberateAsymmetries) {
             if (play_move(root_moves[play() % root_move_count].move) != RESULT_NONE) break;
             if (ply % 3 != 2) continue;
             ++positions;
-            const std::string fen = fen_of_position(false);
+            const std::string fen = fen_of_position();
             const int own = rng() % 2 ? WHITE : BLACK;
             const int styles[] = {32, 64, 96};
             style = styles[rng() % 3];
 
             computer_side = own;
             Terms a = terms_of_position();
-            EXPECT_EQ(a.evaluation, sum_of_terms(a)) << fen;
             PawnEntry ea = compute_pawn_entry();
             const bool pawn_ok = pawn_marks_asymmetric(ea);
             const bool passed_ok = pawn_ok || passed_term_asymmetric(ea);
@@ -234,7 +174,7 @@ TEST_F(EvaluateTerms, ColourMirrorChangesOnlyTheDeliberateAsymmetries) {
             computer_side = own ^ BLACK;
             Terms b = terms_of_position();
             mirror_position();
-            ASSERT_EQ(fen_of_position(false), fen);
+            ASSERT_EQ(fen_of_position(), fen);
 
             EXPECT_EQ(a.phase, b.phase) << fen;
             phase4 += a.phase == 4;

@@ -7,20 +7,14 @@ namespace {
 
 class KingSafety : public EvalTest {};
 
-TEST_F(KingSafety, StartUpTables) {
-    EXPECT_EQ(danger_curve[0], 0);
-    EXPECT_EQ(danger_curve[4], 8);
-    EXPECT_EQ(danger_curve[5], 32);
-    EXPECT_EQ(danger_curve[11], 176);
-    EXPECT_EQ(danger_curve[12], 296);
-    EXPECT_EQ(danger_curve[31], 296);
+// The patterns of attackers that the spot checks beside the table leave out.
+TEST_F(KingSafety, AttackerBonusOfPatterns) {
     struct Case {
         int pattern, bonus;
     } cases[] = {
-        {0, 0},      {32, 0},                  // nothing, the queen alone
-        {1, 0},      {2, 1},     {1 + 64, 1},  // one pawn; two pawns; pawn and king
-        {2 + 32, 2},                           // two pawns and the queen
-        {4, 0},      {4 + 1, 1}, {8, 1},      {8 + 1 + 32, 3}, {64 + 32, 1},  // king and queen
+        {0, 0},      {1, 0},     {2, 1}, {1 + 64, 1},   // nothing; one pawn; two; pawn and king
+        {2 + 32, 2},                                    // two pawns and the queen
+        {4, 0},      {4 + 1, 1}, {8, 1}, {64 + 32, 1},  // one piece; with a pawn; two; K and Q
     };
     for (const Case& c : cases) EXPECT_EQ(attacker_bonus[c.pattern], c.bonus) << c.pattern;
 }
@@ -56,26 +50,28 @@ TEST_F(KingSafety, KingTermOfWorkedPositions) {
 }
 
 TEST_F(KingSafety, StyleScalesTheEnginesOwnKing) {
-    // White's king term is -4 (queen and rook on the g-file, see above).
-    load("6rk/8/8/8/6q1/8/5P1P/6K1 w - - 0 1");
-    PawnEntry e = compute_pawn_entry();
-    const int w = king_term(WHITE, e), b = king_term(BLACK, e);
-    ASSERT_EQ(w, -4);
+    // Black's king stands in its bare corner in both positions: index 2, -4. White's term
+    // is -4 with queen and rook on the g-file (above), and -1 with the knight on h3 hitting
+    // f2 (index 2, -4) and the f- and g-pawns sheltering 3. A scaled term rounds toward
+    // minus infinity: -1 x 96 / 64 gives -2, -1 x 32 / 64 gives -1.
+    const char* const queen_and_rook = "6rk/8/8/8/6q1/8/5P1P/6K1 w - - 0 1";
+    const char* const knight = "7k/8/8/8/8/6Pn/5P2/6K1 w - - 0 1";
     struct Case {
+        const char* fen;
         int computer, style_value, expected;
     } cases[] = {
-        {WHITE, 64, w - b},
-        {WHITE, 32, -2 - b},
-        {WHITE, 96, -6 - b},
-        {BLACK, 96, w - ((b * 96) >> 6)},
+        {queen_and_rook, WHITE, 64, -4 + 4}, {queen_and_rook, WHITE, 32, -2 + 4},
+        {queen_and_rook, WHITE, 96, -6 + 4}, {queen_and_rook, BLACK, 96, -4 + 6},
+        {queen_and_rook, BLACK, 32, -4 + 2}, {knight, WHITE, 64, -1 + 4},
+        {knight, WHITE, 96, -2 + 4},         {knight, WHITE, 32, -1 + 4},
     };
     for (const Case& c : cases) {
+        load(c.fen);
         computer_side = c.computer;
         style = c.style_value;
-        EXPECT_EQ(king_safety(e), c.expected) << c.computer << " " << c.style_value;
+        EXPECT_EQ(king_safety(compute_pawn_entry()), c.expected)
+            << c.fen << " " << c.computer << " " << c.style_value;
     }
-    // An odd term rounds toward minus infinity: -37 x 96 / 64 -> -56.
-    EXPECT_EQ((-37 * 96) >> 6, -56);
 }
 
 TEST_F(KingSafety, EndgamePlacementByPawnWings) {

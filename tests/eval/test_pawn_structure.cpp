@@ -1,4 +1,5 @@
 #include <cstring>
+#include <optional>
 
 #include "eval/pawn_structure.h"
 #include "eval_fixture.h"
@@ -7,11 +8,12 @@ namespace {
 
 class PawnStructure : public EvalTest {};
 
-// Hand-worked entries: every value below follows from the pawn rules step by step.
+// Hand-worked entries: every value below follows from the pawn rules step by step. Where
+// only the file marks and flags are the point, the score is not given.
 TEST_F(PawnStructure, EntriesOfSmallStructures) {
     struct Case {
         const char* fen;
-        int score;
+        std::optional<int> score;
         u8 passer_files, candidate_files, outside_flags;
     } cases[] = {
         // Lone e2 pawn: pst -16, passed +8, isolated -12 and open -4; no black pawns +64.
@@ -28,39 +30,26 @@ TEST_F(PawnStructure, EntriesOfSmallStructures) {
         // breakthrough +16 (22 + 16). d5 is backward (13 - 14) and not mobile.
         // Black's isolated e7: -16 - 12, not open (e6 ahead).
         {"4k3/4p3/4P3/3P4/8/8/8/4K3 w - - 0 1", 65, 0, 0, 0},
+        // c4 faces d6 on c5 but b4 can support it: candidate. b4 is passed, and the
+        // lowest file with pawns: White's outside passer on the left.
+        {"4k3/8/3p4/8/1PP5/8/8/4K3 w - - 0 1", {}, 0x02, 0x04, 1},
+        // Passers on both rims, one of each colour.
+        {"4k3/7p/8/8/P7/8/8/4K3 w - - 0 1", {}, 0x81, 0, 9},
+        // a4 passed, the h-pawns block each other.
+        {"4k3/7p/8/8/P7/8/7P/4K3 w - - 0 1", {}, 0x01, 0, 1},
+        // A passer on the file of an enemy passer (after captures) marks the file once.
+        {"4k3/8/4P3/8/8/4p3/8/4K3 w - - 0 1", {}, 0x10, 0, 5},
     };
     for (const Case& c : cases) {
         load(c.fen);
         PawnEntry e = compute_pawn_entry();
-        EXPECT_EQ(e.score, c.score) << c.fen;
+        if (c.score) {
+            EXPECT_EQ(e.score, *c.score) << c.fen;
+        }
         EXPECT_EQ(e.passer_files, c.passer_files) << c.fen;
         EXPECT_EQ(e.candidate_files, c.candidate_files) << c.fen;
         EXPECT_EQ(e.outside_flags, c.outside_flags) << c.fen;
         EXPECT_EQ(e.key, pawn_key);
-    }
-}
-
-TEST_F(PawnStructure, FileMarksAndOutsideFlags) {
-    struct Case {
-        const char* fen;
-        u8 passer_files, candidate_files, outside_flags;
-    } cases[] = {
-        // c4 faces d6 on c5 but b4 can support it: candidate. b4 is passed, and the
-        // lowest file with pawns: White's outside passer on the left.
-        {"4k3/8/3p4/8/1PP5/8/8/4K3 w - - 0 1", 0x02, 0x04, 1},
-        // Passers on both rims, one of each colour.
-        {"4k3/7p/8/8/P7/8/8/4K3 w - - 0 1", 0x81, 0, 9},
-        // a4 passed, the h-pawns block each other.
-        {"4k3/7p/8/8/P7/8/7P/4K3 w - - 0 1", 0x01, 0, 1},
-        // A passer on the file of an enemy passer (after captures) marks the file once.
-        {"4k3/8/4P3/8/8/4p3/8/4K3 w - - 0 1", 0x10, 0, 5},
-    };
-    for (const Case& c : cases) {
-        load(c.fen);
-        PawnEntry e = compute_pawn_entry();
-        EXPECT_EQ(e.passer_files, c.passer_files) << c.fen;
-        EXPECT_EQ(e.candidate_files, c.candidate_files) << c.fen;
-        EXPECT_EQ(e.outside_flags, c.outside_flags) << c.fen;
     }
 }
 

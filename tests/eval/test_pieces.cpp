@@ -9,8 +9,6 @@ namespace {
 
 class Pieces : public EvalTest {};
 
-constexpr Square sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
-
 // The value of one man beyond its piece-square value, in the phase given.
 TEST_F(Pieces, ValueBeyondThePieceSquareTable) {
     struct Case {

@@ -9,7 +9,7 @@
 #include "board/move.h"
 #include "eval/king_safety.h"
 #include "movegen/gen.h"
-#include "support/engine_tables.h"
+#include "support/support.h"
 
 namespace {
 

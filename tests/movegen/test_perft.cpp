@@ -1,11 +1,13 @@
+#include <initializer_list>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "board/legal.h"
 #include "board/move.h"
 #include "movegen/gen.h"
 #include "shell/perft.h"
-#include "support/engine_tables.h"
+#include "support/support.h"
 
 namespace {
 
@@ -70,27 +72,141 @@ TEST(Perft, CountsOfTheReferencePositions) {
     }
 }
 
-// The generators emit every legal move once, and exactly the moves that do not leave the
-// own king attacked; checked against making every pseudo-legal candidate.
+// Every mirrored case has the counts of the case: the generators know no colour.
+TEST(Perft, MirroredPositionsCountAlike) {
+    init_engine_tables();
+    for (const PerftCase& c : PERFT_CASES) {
+#ifdef QUIRN_SANITIZE
+        if (c.leaves > 1000000) continue;
+#endif
+        ASSERT_EQ(set_counting_position(c.fen), 1) << c.fen;
+        mirror_position();
+        EXPECT_EQ(perft(c.depth), c.leaves) << c.what << ", mirrored: " << c.fen;
+    }
+}
+
+namespace {
+
+// A plain generator of pseudo-legal moves, written apart from the engine's: the side to
+// move's men stepped and slid square by square over the board array. Castling is offered
+// only where the king does not start on, pass or reach an attacked square, the one rule
+// that making the move and looking at the king afterwards cannot see.
+std::vector<Move> pseudo_legal_moves(int ply) {
+    std::vector<Move> moves;
+    const int us = side, them = side ^ BLACK;
+    auto at = [](int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; };
+    auto add = [&](Square from, Square to, int kind = KIND_NORMAL, int promotion = 0) {
+        const int captured = kind == KIND_EN_PASSANT ? them + PAWN : board[to];
+        moves.push_back(make_move_word(from, to, captured, board[from], kind, promotion));
+    };
+    const int knight[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
+                              {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+    const int lines[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    for (Square from = 0; from < 64; ++from) {
+        const int man = board[from];
+        if (man == ESQ || colour_of(man) != us) continue;
+        const int f = file_of(from), r = rank_of(from), type = type_of(man);
+        if (type == PAWN) {
+            const int up = us == WHITE ? 1 : -1, last = us == WHITE ? 7 : 0;
+            auto pawn_move = [&](Square to) {
+                if (rank_of(to) != last) return add(from, to);
+                for (int promotion : {QUEEN, KNIGHT, BISHOP, ROOK})
+                    add(from, to, KIND_PROMOTION, promotion);
+            };
+            if (board[square_at(f, r + up)] == ESQ) {
+                pawn_move(square_at(f, r + up));
+                const bool home = r == (us == WHITE ? 1 : 6);
+                if (home && board[square_at(f, r + 2 * up)] == ESQ)
+                    add(from, square_at(f, r + 2 * up), KIND_DOUBLE_PUSH);
+            }
+            for (int df : {-1, 1}) {
+                if (!at(f + df, r + up)) continue;
+                const Square to = square_at(f + df, r + up);
+                if (board[to] != ESQ && colour_of(board[to]) == them) pawn_move(to);
+                if (to == ep_square[ply] && ep_square[ply] != 0) add(from, to, KIND_EN_PASSANT);
+            }
+            continue;
+        }
+        auto steps = [&](const int(*d)[2], int n, bool slide) {
+            for (int i = 0; i < n; ++i)
+                for (int k = 1; at(f + k * d[i][0], r + k * d[i][1]); ++k) {
+                    const Square to = square_at(f + k * d[i][0], r + k * d[i][1]);
+                    if (board[to] != ESQ && colour_of(board[to]) == us) break;
+                    add(from, to);
+                    if (board[to] != ESQ || !slide) break;
+                }
+        };
+        if (type == KNIGHT) steps(knight, 8, false);
+        if (type == KING) steps(lines, 8, false);
+        if (type == ROOK || type == QUEEN) steps(lines, 4, true);
+        if (type == BISHOP || type == QUEEN) steps(lines + 4, 4, true);
+    }
+    // Castling: the right, empty squares between king and rook, no attacked square on the
+    // king's way.
+    const int home = us == WHITE ? 0 : 56;
+    const int king_right = us == WHITE ? W_CASTLE_K : B_CASTLE_K;
+    const int queen_right = us == WHITE ? W_CASTLE_Q : B_CASTLE_Q;
+    auto free_and_safe = [&](std::initializer_list<int> empty, std::initializer_list<int> safe) {
+        for (int s : empty)
+            if (board[home + s] != ESQ) return false;
+        for (int s : safe)
+            if (is_attacked(home + s, them)) return false;
+        return true;
+    };
+    if ((castle_rights[ply] & king_right) && free_and_safe({5, 6}, {4, 5, 6}))
+        add(home + 4, home + 6, KIND_CASTLE_KING);
+    if ((castle_rights[ply] & queen_right) && free_and_safe({1, 2, 3}, {4, 3, 2}))
+        add(home + 4, home + 2, KIND_CASTLE_QUEEN);
+    return moves;
+}
+
+// The pseudo-legal moves that do not leave the mover's king attacked.
+std::set<Move> legal_by_making(int ply) {
+    std::set<Move> legal;
+    for (Move m : pseudo_legal_moves(ply)) {
+        make_move(m, ply);
+        if (!is_attacked(side == WHITE ? b_king_sq : w_king_sq, side)) legal.insert(m);
+        unmake_move(m, ply);
+    }
+    return legal;
+}
+
+// The generators' moves at ply, each once, against the plain generator; the captures and
+// quiet moves of a position out of check are the same moves split in two.
+void expect_generators_agree(int ply, const char* fen) {
+    MoveSlot list[MAX_MOVES];
+    MoveSlot* end = gen_legal(list, ply);
+    std::set<Move> generated;
+    for (MoveSlot* m = list; m != end; ++m) {
+        EXPECT_TRUE(generated.insert(m->move).second) << "twice in " << fen;
+        EXPECT_EQ(m->move & (ROOT_FLAGS | 1u << 15 | 1u << 27 | 1u << 31), 0u) << fen;
+    }
+    EXPECT_EQ(generated, legal_by_making(ply)) << fen << " at ply " << ply;
+    if (in_check()) return;
+    MoveSlot split[2 * MAX_MOVES];
+    MoveSlot* quiet = gen_captures(split, ply);
+    end = gen_quiets(quiet, ply);
+    std::set<Move> parts;
+    for (MoveSlot* m = split; m != end; ++m) parts.insert(m->move);
+    EXPECT_EQ(int(parts.size()), int(end - split)) << "a capture among the quiet moves: " << fen;
+    EXPECT_EQ(parts, generated) << fen;
+}
+
+}  // namespace
+
+// The generators emit every legal move once, and exactly the pseudo-legal moves that do
+// not leave the own king attacked: checked in every case and after each of its moves.
 TEST(Perft, StagedListsHoldEachMoveOnceAndNoIllegalOne) {
     init_engine_tables();
     for (const PerftCase& c : PERFT_CASES) {
         ASSERT_EQ(set_counting_position(c.fen), 1) << c.fen;
+        expect_generators_agree(0, c.fen);
         MoveSlot list[MAX_MOVES];
         MoveSlot* end = gen_legal(list, 0);
-        std::set<Move> seen;
         for (MoveSlot* m = list; m != end; ++m) {
-            EXPECT_TRUE(seen.insert(m->move).second) << c.fen;
-            EXPECT_EQ(m->move & (ROOT_FLAGS | 1u << 15 | 1u << 27 | 1u << 31), 0u);
-            EXPECT_EQ(move_captured(m->move), move_kind(m->move) == KIND_EN_PASSANT
-                                                  ? (side ^ 8) + PAWN
-                                                  : board[move_to(m->move)]);
-        }
-        // captures and quiet moves never overlap and together are the whole list
-        if (!in_check()) {
-            MoveSlot caps[MAX_MOVES], quiet[MAX_MOVES];
-            int n = int(gen_captures(caps, 0) - caps) + int(gen_quiets(quiet, 0) - quiet);
-            EXPECT_EQ(n, int(end - list));
+            make_move(m->move, 0);
+            expect_generators_agree(1, c.fen);
+            unmake_move(m->move, 0);
         }
     }
 }

@@ -44,7 +44,7 @@ TEST_F(SearchTest, SeeValuesOfExchanges) {
     };
     for (const SeeCase& c : cases) {
         load(c.fen);
-        Move m = root_move(c.move);
+        Move m = legal_move(c.move);
         ASSERT_NE(m, 0u) << c.fen << " " << c.move;
         EXPECT_EQ(see(m), c.value) << c.fen << " " << c.move;
     }

@@ -1,4 +1,5 @@
-// Shared set-up of the search tests: the tables, a FEN loader and a fixed-depth search.
+// Shared set-up of the search tests: the tables, quiet output and default search
+// parameters, the records of a search path, and a fixed-depth search.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,21 +17,12 @@
 #include "shell/loop_state.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
-
-inline void init_search_test_tables() {
-    static bool done = false;
-    if (done) return;
-    init_attack_tables();
-    init_keys();
-    hash = 16;
-    ASSERT_EQ(tt_alloc(), 0);
-    done = true;
-}
+#include "support/support.h"
 
 class SearchTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        init_search_test_tables();
+        init_engine_tables();
         post_level = 0;
         xboard_mode = 0;
         qcd = 0;
@@ -44,39 +36,7 @@ class SearchTest : public ::testing::Test {
         nad = 72;
         set_seconds(2);
     }
-    static void load(const char* fen) {
-        ASSERT_EQ(set_position(fen), 1) << fen << ": " << fen_error;
-    }
-
-    // The root move of the game position written in coordinates ("e2e4", "e7e8n"),
-    // without its root flags; 0 if there is none.
-    static Move root_move(const char* coord) {
-        Square from = (coord[0] - 'a') + 8 * (coord[1] - '1');
-        Square to = (coord[2] - 'a') + 8 * (coord[3] - '1');
-        int promotion = 0;
-        switch (coord[4]) {
-            case 'n':
-                promotion = KNIGHT;
-                break;
-            case 'b':
-                promotion = BISHOP;
-                break;
-            case 'r':
-                promotion = ROOK;
-                break;
-            case 'q':
-                promotion = QUEEN;
-                break;
-            default:
-                break;
-        }
-        for (int i = 0; i < root_move_count; ++i) {
-            Move m = root_moves[i].move & ~ROOT_FLAGS;
-            if (move_from(m) == from && move_to(m) == to && move_promotion(m) == promotion)
-                return m;
-        }
-        return 0;
-    }
+    static void load(const char* fen) { set_up(fen); }
 
     // Prepares the per-ply records of the root so that search can be called at ply 1
     // after make_move(m, 0), as the root search does.
@@ -105,17 +65,6 @@ class SearchTest : public ::testing::Test {
         search_stack[1].end = 0;
         if (search_stack[1].in_check)
             search_stack[1].end = int(gen_evasions(move_buffer, 1) - move_buffer);
-    }
-
-    // The legal move at ply written in coordinates, without flags; 0 if none.
-    static Move legal_move(const char* coord, int ply) {
-        MoveSlot list[MAX_MOVES];
-        MoveSlot* end = gen_legal(list, ply);
-        Square from = (coord[0] - 'a') + 8 * (coord[1] - '1');
-        Square to = (coord[2] - 'a') + 8 * (coord[3] - '1');
-        for (MoveSlot* p = list; p < end; ++p)
-            if (move_from(p->move) == from && move_to(p->move) == to) return p->move;
-        return 0;
     }
 
     // Makes the move at ply along a search path and records the new key.

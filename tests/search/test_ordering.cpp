@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr Square sq(const char* s) { return (s[0] - 'a') + 8 * (s[1] - '1'); }
-
 class OrderingTest : public SearchTest {
    protected:
     void SetUp() override {
@@ -59,9 +57,9 @@ constexpr const char* CAPTURES_FEN = "3r3k/6p1/2q4p/1P6/8/7Q/6P1/3R2K1 w - -";
 
 TEST_F(OrderingTest, HashMoveCapturesKillersThenHistory) {
     load(CAPTURES_FEN);
-    Move hash = root_move("h3h4"), pxq = root_move("b5c6"), rxr = root_move("d1d8"),
-         qxp = root_move("h3h6"), k1 = root_move("d1d2"), k2 = root_move("g2g3"),
-         h40 = root_move("d1e1"), h30 = root_move("g1h1"), h10 = root_move("g2g4");
+    Move hash = legal_move("h3h4"), pxq = legal_move("b5c6"), rxr = legal_move("d1d8"),
+         qxp = legal_move("h3h6"), k1 = legal_move("d1d2"), k2 = legal_move("g2g3"),
+         h40 = legal_move("d1e1"), h30 = legal_move("g1h1"), h10 = legal_move("g2g4");
     PlyState& st = ply1();
     st.hash_move = hash;
     st.killer1 = k1;
@@ -82,32 +80,32 @@ TEST_F(OrderingTest, HashMoveCapturesKillersThenHistory) {
 
 TEST_F(OrderingTest, HashMoveIsCheckedAndNotRepeated) {
     load(CAPTURES_FEN);
-    Move rxr = root_move("d1d8");
+    Move rxr = legal_move("d1d8");
     // A capture as hash move comes first and not again among the captures.
     PlyState& st = ply1();
     st.hash_move = rxr;
     std::vector<Move> got = pick_all();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0], rxr);
-    EXPECT_EQ(got[1], root_move("b5c6"));
+    EXPECT_EQ(got[1], legal_move("b5c6"));
     EXPECT_EQ(std::count(got.begin(), got.end(), rxr), 1);
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, legal_moves());
     // A hash move whose origin holds another man (a collision) is dropped.
     PlyState& again = ply1();
     again.hash_move = make_move_word(sq("a1"), sq("a8"), 0, W_ROOK);
-    EXPECT_EQ(pick_move(1), root_move("b5c6"));
+    EXPECT_EQ(pick_move(1), legal_move("b5c6"));
     EXPECT_EQ(again.hash_move, 0u);
     // So is one whose destination does not hold what it claims to capture.
     PlyState& third = ply1();
     third.hash_move = make_move_word(sq("d1"), sq("d5"), B_QUEEN, W_ROOK);
-    EXPECT_EQ(pick_move(1), root_move("b5c6"));
+    EXPECT_EQ(pick_move(1), legal_move("b5c6"));
 }
 
 TEST_F(OrderingTest, EvasionsInCheck) {
     // The rook on e1 checks: the replies are generated as Kf2, Rxe1, Nf1.
     load("4k3/8/8/8/8/8/3N2PP/3Rr1K1 w - -");
-    Move kf2 = root_move("g1f2"), rxe1 = root_move("d1e1"), nf1 = root_move("d2f1");
+    Move kf2 = legal_move("g1f2"), rxe1 = legal_move("d1e1"), nf1 = legal_move("d2f1");
     const struct {
         Move hash, killer1, killer2;
         Move order[3];
@@ -134,7 +132,7 @@ TEST_F(OrderingTest, EvasionsInCheck) {
 
 TEST_F(OrderingTest, HistoryBonusKillersAndAgeing) {
     load(CAPTURES_FEN);
-    Move quiet = root_move("d1e1"), other = root_move("g1h1"), capture = root_move("b5c6");
+    Move quiet = legal_move("d1e1"), other = legal_move("g1h1"), capture = legal_move("b5c6");
     const struct { int depth, bonus; } bonuses[] = {{36, 9}, {12, 1}, {6, 0}, {24, 4}};
     for (const auto& b : bonuses) {
         clear_history();

@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr Square sq(const char* s) { return (s[0] - 'a') + 8 * (s[1] - '1'); }
-
 class PruningTest : public SearchTest {
    protected:
     void SetUp() override {
         SearchTest::SetUp();
         tt_clear();
     }
+    // A table entry as the probe of a node reports it.
+    static TTHit entry(int bound, int score, int depth) { return {0, bound, 0, score, depth}; }
     // Depth of the table entry of the position after a null move, or -1.
     static int null_child_depth() {
         u64 saved = hash_key;
@@ -51,12 +51,11 @@ TEST_F(PruningTest, FutilityMargins) {
     };
     for (const auto& c : cases) {
         load(c.fen);
-        int mat = w_material - b_material;
         search_stack[1].ext_flags = c.ext;
-        int depth = c.depth;
-        EXPECT_EQ(futility_margin(c.alpha, 1, &depth, mat), c.margin)
-            << c.fen << " " << c.depth << " " << c.alpha;
-        EXPECT_EQ(depth, c.new_depth) << c.fen << " " << c.depth << " " << c.alpha;
+        NodeContext node{.alpha = c.alpha, .ply = 1, .depth = c.depth};
+        node.mat = w_material - b_material;
+        EXPECT_EQ(futility_margin(node), c.margin) << c.fen << " " << c.depth << " " << c.alpha;
+        EXPECT_EQ(node.depth, c.new_depth) << c.fen << " " << c.depth << " " << c.alpha;
     }
     search_stack[1].ext_flags = 0;
 }
@@ -120,10 +119,13 @@ TEST_F(PruningTest, DepthChangeOfAMove) {
         search_stack[c.ply].ext_flags = c.ext_here;
         search_stack[c.ply - 2 >= 0 ? c.ply - 2 : 0].ext_flags = 0;
         make_move(c.move, 0);
-        int orig_alpha = -50, alpha = c.alpha_moved ? 0 : orig_alpha;
+        NodeContext node{.ply = c.ply, .depth = 36, .mate_threat = c.mate_threat};
+        node.orig_alpha = -50;
+        node.alpha = c.alpha_moved ? 0 : node.orig_alpha;
+        node.full_ext = c.full_ext;
+        node.count = c.count;
         int ext = -1;
-        int delta = depth_change(c.move, c.ply, 36, alpha, orig_alpha, c.count, c.replies,
-                                 c.full_ext, c.mate_threat, &ext);
+        int delta = depth_change(node, c.move, c.replies, &ext);
         unmake_move(c.move, 0);
         EXPECT_EQ(delta, c.delta) << c.fen << " count " << c.count << " replies " << c.replies
                                   << " ply " << c.ply;
@@ -132,81 +134,79 @@ TEST_F(PruningTest, DepthChangeOfAMove) {
     for (int p = 0; p < 4; ++p) search_stack[p].ext_flags = 0;
 }
 
-TEST_F(PruningTest, NullMoveReductionGrowsWithDepth) {
-    // White a queen up; Black has three pieces, so the null child keeps its depth.
-    load("rn2k2r/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - -");
+TEST_F(PruningTest, NullMove) {
+    // White a queen up; Black has three pieces, so a null child keeps its depth.
+    const char* queen_up = "rn2k2r/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - -";
+    // Four white pieces; the queen on e3 is attacked by the pawn on d4, on e2 it is safe.
+    const char* queen_attacked = "1k6/8/8/8/3p4/4Q3/8/RB2K2R w - -";
+    const char* queen_safe = "1k6/8/8/8/3p4/8/4Q3/RB2K2R w - -";
+    // If White passes, Rd1 mates.
+    const char* back_rank = "3r3k/8/8/NNN5/8/8/5PPP/6K1 w - -";
+    const TTHit no_entry{0, -1, 0, 0, 0};
     const struct {
-        int depth, child_depth;
-    } cases[] = {{73, 73 - 36 - 12}, {72, 72 - 24 - 12}, {48, 12}};
+        const char* what;
+        const char* fen;
+        int beta, depth, null_ok, mate_threat;
+        TTHit entry;  // the node's table entry (bound -1: none)
+        int verdict;
+        bool searched;    // nodes were searched (not just the static threat test)
+        int child_depth;  // depth of the null child's table entry, -1 for none
+        int mate_threat_after;
+    } cases[] = {
+        // the reduction: three plies above nad (72), two plies at or below it
+        {"depth 73", queen_up, 100, 73, 1, 0, no_entry, PRUNE_CUT, true, 73 - 36 - 12, 0},
+        {"depth 72", queen_up, 100, 72, 1, 0, no_entry, PRUNE_CUT, true, 72 - 24 - 12, 0},
+        {"depth 48", queen_up, 100, 48, 1, 0, no_entry, PRUNE_CUT, true, 48 - 24 - 12, 0},
+        // skipped without a search
+        {"not allowed", queen_up, 100, 48, 0, 0, no_entry, PRUNE_NONE, false, -1, 0},
+        {"mate threat pending", queen_up, 100, 48, 1, 1, no_entry, PRUNE_NONE, false, -1, 1},
+        {"evaluation below beta", queen_up, 5000, 48, 1, 0, no_entry, PRUNE_NONE, false, -1, 0},
+        {"pawns only", "4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w - -", -5000, 48, 1, 0, no_entry,
+         PRUNE_NONE, false, -1, 0},
+        // an entry that says a search as deep as the null move's fails low stops it
+        {"upper bound", queen_up, 100, 48, 1, 0, entry(BOUND_UPPER, 50, 24), PRUNE_NONE, false, -1,
+         0},
+        {"exact score", queen_up, 100, 48, 1, 0, entry(BOUND_EXACT, 50, 24), PRUNE_NONE, false, -1,
+         0},
+        {"shallower entry", queen_up, 100, 48, 1, 0, entry(BOUND_UPPER, 50, 23), PRUNE_CUT, true,
+         12, 0},
+        {"lower bound", queen_up, 100, 48, 1, 0, entry(BOUND_LOWER, 50, 24), PRUNE_CUT, true, 12,
+         0},
+        {"entry at beta", queen_up, 100, 48, 1, 0, entry(BOUND_UPPER, 100, 24), PRUNE_CUT, true, 12,
+         0},
+        // near the leaves the static threat test decides: no search, the evaluation returned
+        {"threat", queen_attacked, 1500, 12, 1, 0, no_entry, PRUNE_NONE, false, -1, 0},
+        {"no threat", queen_safe, 1500, 12, 1, 0, no_entry, PRUNE_CUT, false, -1, 0},
+        // with three pieces the null move is searched even at one ply
+        {"three pieces", "1k6/8/8/8/3p4/8/4Q3/R3K2R w - -", 100, 12, 1, 0, no_entry, PRUNE_CUT,
+         true, -1, 0},
+        // a null move that is mated sets the threat for the rest of the node
+        {"mated", back_rank, 0, 48, 1, 0, no_entry, PRUNE_NONE, true, 12, 1},
+    };
     for (const auto& c : cases) {
+        load(c.fen);
         tt_clear();
         enter_ply1();
-        int mate_threat = 0, score = 0;
-        EXPECT_EQ(try_null_move(100, 1, c.depth, 1, &mate_threat, 0, 0, 0, 0, &score), PRUNE_CUT);
-        EXPECT_GE(score, 100);
-        EXPECT_EQ(null_child_depth(), c.child_depth) << c.depth;
+        NodeContext node{.beta = c.beta, .ply = 1, .depth = c.depth, .null_ok = c.null_ok};
+        node.mate_threat = c.mate_threat;
+        int score = 0;
+        const TTHit* hit_found = c.entry.bound >= 0 ? &c.entry : nullptr;
+        EXPECT_EQ(try_null_move(node, hit_found, &score), c.verdict) << c.what;
+        EXPECT_EQ(nodes > 0, c.searched) << c.what;
+        EXPECT_EQ(null_child_depth(), c.child_depth) << c.what;
+        EXPECT_EQ(node.mate_threat, c.mate_threat_after) << c.what;
+        // A cut is stored as a null-move bound; the static test returns the evaluation.
         TTHit hit;
-        ASSERT_TRUE(tt_probe(1, &hit));
-        EXPECT_EQ(hit.bound, BOUND_NULL);
+        bool stored = tt_probe(1, &hit);
+        EXPECT_EQ(stored, c.verdict == PRUNE_CUT) << c.what;
+        if (c.verdict != PRUNE_CUT || !stored) continue;
+        EXPECT_GE(score, c.beta) << c.what;
+        EXPECT_EQ(hit.bound, BOUND_NULL) << c.what;
+        EXPECT_EQ(hit.score, score) << c.what;
+        if (!c.searched) {
+            EXPECT_EQ(score, evaluate(c.beta - 1, INFINITE_SCORE, 1)) << c.what;
+        }
     }
-}
-
-TEST_F(PruningTest, NullMoveIsSkipped) {
-    load("rn2k2r/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - -");
-    enter_ply1();
-    int mate_threat = 0, score = 0;
-    // not allowed, or a pending mate threat, or an entry that says the node fails low
-    EXPECT_EQ(try_null_move(100, 1, 48, 0, &mate_threat, 0, 0, 0, 0, &score), PRUNE_NONE);
-    mate_threat = 1;
-    EXPECT_EQ(try_null_move(100, 1, 48, 1, &mate_threat, 0, 0, 0, 0, &score), PRUNE_NONE);
-    mate_threat = 0;
-    EXPECT_EQ(try_null_move(100, 1, 48, 1, &mate_threat, 1, 50, 24, BOUND_UPPER, &score),
-              PRUNE_NONE);
-    // a shallower entry does not stop it
-    EXPECT_EQ(try_null_move(100, 1, 48, 1, &mate_threat, 1, 50, 23, BOUND_UPPER, &score),
-              PRUNE_CUT);
-    // below beta by the evaluation
-    EXPECT_EQ(try_null_move(5000, 1, 48, 1, &mate_threat, 0, 0, 0, 0, &score), PRUNE_NONE);
-    EXPECT_EQ(nodes, 1u);  // only the shallower-entry case searched
-    // A side with pawns only never passes.
-    load("4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w - -");
-    enter_ply1();
-    EXPECT_EQ(try_null_move(-5000, 1, 48, 1, &mate_threat, 0, 0, 0, 0, &score), PRUNE_NONE);
-    EXPECT_EQ(nodes, 0u);
-}
-
-TEST_F(PruningTest, StaticThreatTestNearTheLeaves) {
-    // Four white pieces; the queen on e3 is attacked by the pawn on d4.
-    load("1k6/8/8/8/3p4/4Q3/8/RB2K2R w - -");
-    enter_ply1();
-    int mate_threat = 0, score = 0;
-    EXPECT_EQ(try_null_move(1500, 1, 12, 1, &mate_threat, 0, 0, 0, 0, &score), PRUNE_NONE);
-    EXPECT_EQ(nodes, 0u);  // no search, only the capture test
-    // With the queen safe there is no threat: the evaluation is returned and stored.
-    load("1k6/8/8/8/3p4/8/4Q3/RB2K2R w - -");
-    enter_ply1();
-    int ev = evaluate(1499, INFINITE_SCORE, 1);
-    EXPECT_EQ(try_null_move(1500, 1, 12, 1, &mate_threat, 0, 0, 0, 0, &score), PRUNE_CUT);
-    EXPECT_EQ(score, ev);
-    EXPECT_EQ(nodes, 0u);
-    TTHit hit;
-    ASSERT_TRUE(tt_probe(1, &hit));
-    EXPECT_EQ(hit.bound, BOUND_NULL);
-    EXPECT_EQ(hit.score, ev);
-    // With three pieces the null move is searched even at one ply.
-    load("1k6/8/8/8/3p4/8/4Q3/R3K2R w - -");
-    enter_ply1();
-    try_null_move(100, 1, 12, 1, &mate_threat, 0, 0, 0, 0, &score);
-    EXPECT_GT(nodes, 0u);
-}
-
-TEST_F(PruningTest, NullMoveRefutedByMateSetsTheThreat) {
-    // If White passes, Rd1 mates.
-    load("3r3k/8/8/NNN5/8/8/5PPP/6K1 w - -");
-    enter_ply1();
-    int mate_threat = 0, score = 0;
-    EXPECT_EQ(try_null_move(0, 1, 48, 1, &mate_threat, 0, 0, 0, 0, &score), PRUNE_NONE);
-    EXPECT_EQ(mate_threat, 1);
 }
 
 TEST_F(PruningTest, LateMoveReductionIsUndoneWhenTheMoveSucceeds) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr Square sq(const char* s) { return (s[0] - 'a') + 8 * (s[1] - '1'); }
-
 class QuiesceTest : public SearchTest {
    protected:
     static int run(int alpha, int beta, int check_depth = 0) {

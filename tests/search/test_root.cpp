@@ -1,9 +1,10 @@
 // The root search: the preliminary pass and its early returns, iterative deepening to
-// a mate, the thinking lines and the log line.
+// a mate, a stop by the clock, the thinking lines and the log line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "search/history.h"
@@ -13,6 +14,11 @@
 namespace {
 
 u32 frozen_clock() { return 5000; }
+
+// A clock driven by the search itself: a millisecond passes every nodes_per_ms nodes,
+// so a timed search stops at the same node on every machine and in every build.
+u32 nodes_per_ms = 1;
+u32 node_clock() { return nodes / nodes_per_ms; }
 
 std::string read_file(std::FILE* f) {
     std::string text;
@@ -26,7 +32,7 @@ std::string read_file(std::FILE* f) {
 TEST_F(SearchTest, MateInOneEndsThePreliminaryPass) {
     load("6k1/5ppp/8/8/8/8/8/R5K1 w - -");
     Move m = search_to_depth(6);
-    EXPECT_EQ(m & ~ROOT_FLAGS, root_move("a1a8"));
+    EXPECT_EQ(m & ~ROOT_FLAGS, legal_move("a1a8"));
     EXPECT_EQ(best_score, 30999);
     EXPECT_EQ(iteration, 1);  // no iteration was started
 }
@@ -35,7 +41,7 @@ TEST_F(SearchTest, NoIterationsWithoutAChoice) {
     // One legal move (the king takes the queen).
     load("7k/8/8/8/8/8/6q1/7K w - -");
     ASSERT_EQ(root_move_count, 1);
-    EXPECT_EQ(search_to_depth(6) & ~ROOT_FLAGS, root_move("h1g2"));
+    EXPECT_EQ(search_to_depth(6) & ~ROOT_FLAGS, legal_move("h1g2"));
     EXPECT_EQ(iteration, 1);
     // Every move allows a mate in one: the pass sees it and no iteration follows.
     load("8/8/8/8/8/6q1/P4k2/7K w - -");
@@ -54,10 +60,10 @@ TEST_F(SearchTest, FindsMateInTwoAndReportsIt) {
     Move m = search_to_depth(5);
     std::string console = testing::internal::GetCapturedStdout();
     m &= ~ROOT_FLAGS;
-    EXPECT_TRUE(m == root_move("c6b6") || m == root_move("c6c7"));
+    EXPECT_TRUE(m == legal_move("c6b6") || m == legal_move("c6c7"));
     EXPECT_EQ(best_score, 30997);
     EXPECT_NE(console.find("\n 3     M2 "), std::string::npos) << console;
-    const bool via_b6 = m == root_move("c6b6");
+    const bool via_b6 = m == legal_move("c6b6");
     EXPECT_NE(console.find(via_b6 ? "Kb6    Kb8   Rh8" : "Kc7    Ka7   Ra1"), std::string::npos)
         << console;
 
@@ -104,7 +110,7 @@ TEST_F(SearchTest, ThinkingLineLayout) {
     iteration = 3;
     set_seconds(2);
     allocate_time();
-    const Move line[11] = {root_move("e1g1"),
+    const Move line[11] = {legal_move("e1g1"),
                            make_move_word(60, 58, 0, B_KING, KIND_CASTLE_QUEEN),
                            make_move_word(0, 3, 0, W_ROOK),
                            make_move_word(56, 59, 0, B_ROOK),
@@ -154,6 +160,22 @@ TEST_F(SearchTest, ThinkingLineLayout) {
     print_thinking(-30996, 0);
     out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.substr(0, 10), "3 -32763 0");
+
+    // The log gets the console form of the line without its mate text, and never the
+    // front end's form.
+    std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    log_stream = log;
+    testing::internal::CaptureStdout();
+    print_thinking(30997, 0);
+    xboard_mode = 0;
+    print_thinking(30997, 0);
+    out = testing::internal::GetCapturedStdout();
+    log_stream = nullptr;
+    std::string logged = read_file(log);
+    std::fclose(log);
+    EXPECT_EQ(out, "3 32764 0 1234 O-O O-O-O Rd1\n\n 3     M2  1234 O-O    O-O-O Rd1  ");
+    EXPECT_EQ(logged, "\n 3  1234 O-O    O-O-O Rd1  ");
 }
 
 TEST_F(SearchTest, MateDistances) {
@@ -180,6 +202,46 @@ TEST_F(SearchTest, LogLineAfterTheSearch) {
     // two king moves lead to a mate in two; either may be chosen
     EXPECT_NE(text.find("  move=Kc6-"), std::string::npos) << text;
     EXPECT_NE(text.find("  score=30997\n"), std::string::npos) << text;
+}
+
+TEST_F(SearchTest, StoppedByTheClockPlaysTheMoveOfTheLastThinkingLine) {
+    // With an exact time per move only the clock ends the search, always inside an
+    // iteration. The speeds of the clock stop it at different points of a pass: after a
+    // fail high, after a new best move inside the window, in a quiet stretch.
+    const char* kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
+    const char* closed = "2r2rk1/1bqnbpp1/1p1ppn1p/pP6/N1P1P3/P2B1N1P/1B2QPP1/R2R2K1 b - -";
+    const char* rook_ending = "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -";
+    const char* opening = "r1b1k2r/ppppnppp/2n2q2/2b5/3NP3/2P1B3/PP3PPP/RN1QKB1R w KQkq -";
+    const struct {
+        const char* fen;
+        u32 nodes_per_ms;
+    } cases[] = {{kiwipete, 200},   {closed, 90},  {closed, 100},
+                 {rook_ending, 30}, {opening, 15}, {opening, 60}};
+    struct ClockSwap {
+        u32 (*saved)() = time_tick;
+        ClockSwap() { time_tick = node_clock; }
+        ~ClockSwap() { time_tick = saved; }
+    } swap;
+    xboard_mode = 1;
+    post_level = 1;
+    for (const auto& c : cases) {
+        load(c.fen);
+        nodes = 0;  // the clock reads 0 when the search starts
+        nodes_per_ms = c.nodes_per_ms;
+        set_exact(1);
+        testing::internal::CaptureStdout();
+        Move m = search_root();
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(time_up, 1) << c.fen << " " << c.nodes_per_ms;
+        // The first move of the last line, without its fail-high or fail-low mark.
+        size_t start = out.size() < 2 ? 0 : out.rfind('\n', out.size() - 2) + 1;
+        std::string last = out.substr(start);
+        std::istringstream fields(last);
+        std::string shown;
+        for (int field = 0; field < 5; ++field) fields >> shown;
+        if (!shown.empty() && (shown.back() == '!' || shown.back() == '?')) shown.pop_back();
+        EXPECT_EQ(shown, move_to_san(m, true)) << c.fen << " " << c.nodes_per_ms << "\n" << out;
+    }
 }
 
 TEST_F(SearchTest, SearchLeavesThePositionAsItWas) {

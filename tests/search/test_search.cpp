@@ -2,63 +2,47 @@
 // and nodes whose every move is pruned.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "search/history.h"
 #include "search/quiesce.h"
 #include "search_fixture.h"
 
-namespace {
-
-// Plays a game move given in coordinates.
-void play(const char* coord) {
-    for (int i = 0; i < root_move_count; ++i) {
-        Move m = root_moves[i].move;
-        Square from = (coord[0] - 'a') + 8 * (coord[1] - '1');
-        Square to = (coord[2] - 'a') + 8 * (coord[3] - '1');
-        if (move_from(m) == from && move_to(m) == to) {
-            play_move(m);
-            return;
-        }
+// A repetition after the last move of a search path: game moves played from the initial
+// position, then moves made along the path. One earlier occurrence draws below the first
+// ply, the root needs two; positions before a pawn move never count.
+TEST_F(SearchTest, RepetitionOnThePathAndInTheGameRecord) {
+    const struct {
+        const char* what;
+        std::vector<const char*> game, path;
+        bool once, twice;
+    } cases[] = {
+        {"four plies down the path", {}, {"g1f3", "g8f6", "f3g1", "f6g8"}, true, false},
+        {"three plies down the path", {}, {"g1f3", "g8f6", "f3g1"}, false, false},
+        {"once in the record", {"g1f3", "g8f6", "f3g1", "f6g8"}, {"g1f3"}, true, false},
+        {"twice in the record",
+         {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"},
+         {"g1f3"},
+         true,
+         true},
+        {"the path back into the record", {"g1f3", "g8f6"}, {"f3g1", "f6g8", "g1f3"}, true, false},
+        {"before the pawn moves",
+         {"g1f3", "g8f6", "f3g1", "f6g8", "e2e3", "e7e6"},
+         {"g1f3"},
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        load(START_FEN);
+        for (const char* m : c.game) play(m);
+        prepare_root();
+        int ply = 0;
+        for (const char* m : c.path) path_move(m, ply++);
+        const int last = ply - 1;
+        EXPECT_EQ(is_draw_after_move(last, 1), c.once) << c.what;
+        EXPECT_EQ(is_draw_after_move(last, 2), c.twice) << c.what;
+        while (ply-- > 0) unmake_move(search_stack[ply].current, ply);
     }
-    ADD_FAILURE() << "no move " << coord;
-}
-
-}  // namespace
-
-TEST_F(SearchTest, RepetitionAlongTheSearchPath) {
-    load(START_FEN);
-    prepare_root();
-    path_move("g1f3", 0);
-    path_move("g8f6", 1);
-    path_move("f3g1", 2);
-    path_move("f6g8", 3);  // the root position again, four plies later
-    EXPECT_TRUE(is_draw_after_move(3, 1));
-    EXPECT_FALSE(is_draw_after_move(3, 2));
-    unmake_move(search_stack[3].current, 3);
-    EXPECT_FALSE(is_draw_after_move(2, 1));  // the knight on f6 is no repetition yet
-    for (int ply = 2; ply >= 0; --ply) unmake_move(search_stack[ply].current, ply);
-}
-
-TEST_F(SearchTest, RepetitionIntoTheGameRecord) {
-    load(START_FEN);
-    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) play(m);
-    prepare_root();
-    path_move("g1f3", 0);
-    // One earlier occurrence: a draw below the first ply, not yet at the root.
-    EXPECT_TRUE(is_draw_after_move(0, 1));
-    EXPECT_FALSE(is_draw_after_move(0, 2));
-    unmake_move(search_stack[0].current, 0);
-    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) play(m);
-    prepare_root();
-    path_move("g1f3", 0);
-    EXPECT_TRUE(is_draw_after_move(0, 2));
-    unmake_move(search_stack[0].current, 0);
-    // A position before a pawn move never repeats: the window ends there.
-    load(START_FEN);
-    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8", "e2e3", "e7e6"}) play(m);
-    prepare_root();
-    path_move("g1f3", 0);
-    EXPECT_FALSE(is_draw_after_move(0, 1));
-    unmake_move(search_stack[0].current, 0);
 }
 
 TEST_F(SearchTest, FiftyMoveRuleExceptForMate) {
@@ -72,7 +56,7 @@ TEST_F(SearchTest, FiftyMoveRuleExceptForMate) {
     unmake_move(search_stack[0].current, 0);
     // The search scores the mate as a mate and everything else as a draw.
     load("7k/8/6K1/8/8/8/8/R7 w - - 99 80");
-    EXPECT_EQ(search_to_depth(4) & ~ROOT_FLAGS, root_move("a1a8"));
+    EXPECT_EQ(search_to_depth(4) & ~ROOT_FLAGS, legal_move("a1a8"));
     EXPECT_EQ(best_score, 30999);
     load("7k/8/5K2/8/8/8/8/R7 w - - 99 80");  // no mate in one: every move draws
     search_to_depth(4);

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -18,8 +14,7 @@
 #include "shell/book.h"
 #include "shell/fen.h"
 #include "shell/notation.h"
-#include "support/engine_tables.h"
-#include "support/run_binary.h"
+#include "support/support.h"
 
 namespace {
 
@@ -57,6 +52,7 @@ Move legal_move(BookMove m) {
 // which the opponent wins more than a pawn by a capture (beyond what the move took).
 struct BookWalk {
     std::vector<BookView> views;
+    std::vector<std::string> fens;  // the position of each view
     std::vector<std::string> faults;
     std::set<u64> seen;
 
@@ -66,11 +62,14 @@ struct BookWalk {
         int index = book_find(key);
         if (!index || !seen.insert(key).second) return;
         views.push_back(view);
+        const std::string fen = fen_of_position();
+        fens.push_back(fen);
         const BookRecord& record = book_table[index];
         for (int i = 0; i < moves_in(record); ++i) {
             Move move = legal_move(record.moves[i]);
             if (!move) {
-                faults.push_back(std::string("illegal move ") + book_move_text(record.moves[i]));
+                faults.push_back(std::string("illegal move ") + book_move_text(record.moves[i]) +
+                                 " in " + fen);
                 continue;
             }
             int taken = see_value[move_captured(move)];
@@ -79,7 +78,7 @@ struct BookWalk {
                 Move reply = root_moves[j].move;
                 if (move_captured(reply) && see(reply) - taken > 100)
                     faults.push_back(std::string("material lost to a capture after move ") +
-                                     book_move_text(record.moves[i]));
+                                     book_move_text(record.moves[i]) + " in " + fen);
             }
             if (men_count >= opening_book.min_men) visit();
             take_back();
@@ -332,6 +331,42 @@ TEST(BookProbe, MirroredLookupReturnsMirroredSquares) {
     EXPECT_EQ(mirror_view(view).bytes[BOOK_SIDE_BYTE], 1);
 }
 
+// The book's own mirror of a view finds the mirrored position in every stored position, and where
+// only the mirror is stored the probe answers with one of its moves turned back, legal in the
+// position.
+TEST(BookProbe, EveryRecordAnswersItsColourMirror) {
+    const BookWalk& walk = book_walk();
+    int mirrored_answers = 0;
+#ifdef QUIRN_SANITIZE
+    const std::size_t step = 9;  // every ninth position under the sanitizer
+#else
+    const std::size_t step = 1;
+#endif
+    for (std::size_t i = 0; i < walk.fens.size(); i += step) {
+        const char* fen = walk.fens[i].c_str();
+        set_up(fen);
+        const BookView view = build_book_view();
+        const BookRecord& record = book_table[book_find(book_key(view))];
+        mirror_position();
+        const BookView mirrored = build_book_view();
+        ASSERT_EQ(book_key(mirrored), book_key(mirror_view(view))) << fen;
+        if (book_find(book_key(mirrored)) != 0) continue;  // stored in its own right
+        book_seed(unsigned(i));
+        const BookMove answer = book_probe(mirrored);
+        if (answer == 0) continue;  // a declined probe
+        ++mirrored_answers;
+        EXPECT_EQ(opening_book.mirrored, 1) << fen;
+        EXPECT_NE(legal_move(answer), 0u) << fen << " " << book_move_text(answer);
+        bool in_record = false;
+        for (int k = 0; k < moves_in(record); ++k)
+            in_record |= make_book_move(mirror_square(book_move_from(record.moves[k])),
+                                        mirror_square(book_move_to(record.moves[k])),
+                                        book_move_promotion(record.moves[k])) == answer;
+        EXPECT_TRUE(in_record) << fen << " " << book_move_text(answer);
+    }
+    EXPECT_GT(mirrored_answers, int(walk.fens.size() / step / 2));
+}
+
 TEST(BookProbe, SeedMakesDrawsReproducible) {
     std::vector<int> first, again, other;
     book_seed(77);
@@ -361,50 +396,23 @@ TEST(BookProbe, ForcedMoveHookOverridesTheTable) {
 
 namespace {
 
-std::string make_book_tool() {
-    std::string binary = QUIRN_BINARY;
-    return binary.substr(0, binary.find_last_of('/') + 1) + "make_book";
+// Runs the generator on a repertoire (the file at a path, or a text) into table.cpp.
+RunResult run_make_book(const std::string& repertoire) {
+    return run_binary(
+        {.args = "'" + repertoire + "' table.cpp", .program = built_program("make_book")});
 }
-
-struct ToolRun {
-    int status;
-    std::string table;
-    std::string errors;
-};
-
-// Runs the generator on a repertoire file and collects the table and the error output.
-ToolRun run_make_book(const std::string& repertoire) {
-    char folder[] = "/tmp/quirn-book-XXXXXX";
-    std::string dir = mkdtemp(folder);
-    std::string command = "'";
-    command += make_book_tool() + "'";
-    command += " '" + repertoire + "'";
-    command += " '" + dir + "/table.cpp'";
-    command += " 2> '" + dir + "/errors.txt'";
-    int raw = std::system(command.c_str());
-    ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(dir + "/table.cpp"),
-                read_file(dir + "/errors.txt")};
-    std::system(("rm -rf '" + dir + "'").c_str());
-    return run;
-}
-
-ToolRun run_make_book_on_text(const std::string& text) {
-    char name[] = "/tmp/quirn-repertoire-XXXXXX";
-    int fd = mkstemp(name);
-    std::FILE* file = fdopen(fd, "w");
-    std::fputs(text.c_str(), file);
-    std::fclose(file);
-    ToolRun run = run_make_book(name);
-    std::remove(name);
-    return run;
+RunResult run_make_book_on_text(const std::string& text) {
+    return run_binary({.args = "repertoire.txt table.cpp",
+                       .files = {{"repertoire.txt", text}},
+                       .program = built_program("make_book")});
 }
 
 }  // namespace
 
 TEST(BookData, GeneratorRebuildsTheCommittedTable) {
-    ToolRun run = run_make_book(QUIRN_SOURCE_DIR "/tools/make_book/repertoire.txt");
-    ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_TRUE(run.table == read_file(QUIRN_SOURCE_DIR "/src/shell/book_data.cpp"))
+    RunResult run = run_make_book(QUIRN_SOURCE_DIR "/tools/make_book/repertoire.txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.file("table.cpp") == read_file(QUIRN_SOURCE_DIR "/src/shell/book_data.cpp"))
         << "the committed table differs from the one the repertoire gives";
 }
 
@@ -425,17 +433,18 @@ TEST(BookData, GeneratorRejectsFaultyRepertoires) {
          "move Nf3 with fewer men"},
     };
     for (const Case& c : cases) {
-        ToolRun run = run_make_book_on_text(c.text);
+        RunResult run = run_make_book_on_text(c.text);
         EXPECT_NE(run.status, 0) << c.text;
-        EXPECT_NE(run.errors.find(c.error), std::string::npos) << c.text << run.errors;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << c.text << run.err;
     }
 
     // A sound little repertoire of seven positions with a move, two of them the same.
-    ToolRun run = run_make_book_on_text(
+    RunResult run = run_make_book_on_text(
         "# comment\n1. d4:50 Nf6:100 2. Nf3:100 d5:100\n1. Nf3:50 Nf6:100 2. d4:100 d5  # "
         "transposes\n");
-    ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(run.table.find("const BookRecord book_table[7] = {\n    {6ULL, {}, {25}},"),
-              std::string::npos)
-        << run.table;
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(
+        run.file("table.cpp").find("const BookRecord book_table[7] = {\n    {6ULL, {}, {25}},"),
+        std::string::npos)
+        << run.file("table.cpp");
 }

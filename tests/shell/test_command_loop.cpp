@@ -15,7 +15,7 @@
 #include "shell/loop_state.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
-#include "support/engine_tables.h"
+#include "support/support.h"
 
 namespace {
 
@@ -105,6 +105,20 @@ const LoopCase CASES[] = {
          EXPECT_EQ(side, BLACK);
          EXPECT_EQ(board[sq("e7")], B_PAWN);
      }},
+    {"undo_takes_back_one_move", "e2e4\ne7e5\nundo\n",
+     [] {
+         EXPECT_EQ(history_top, 1);
+         EXPECT_EQ(side, BLACK);
+         EXPECT_EQ(board[sq("e7")], B_PAWN);
+         EXPECT_EQ(board[sq("e4")], W_PAWN);
+     }},
+    {"remove_takes_back_two_moves", "e2e4\ne7e5\ng1f3\nremove\n",
+     [] {
+         EXPECT_EQ(history_top, 1);
+         EXPECT_EQ(side, BLACK);
+         EXPECT_EQ(board[sq("e7")], B_PAWN);
+         EXPECT_EQ(board[sq("g1")], W_KNIGHT);
+     }},
     {"no_effect_words",
      "easy\nhard\nvar\nnovar\nrandom\nunmove\naccepted\nwhite\nblack\n"
      "computer\nanalyze\nexit\n?\n",
@@ -161,22 +175,16 @@ TEST(EngineTurn, BookAnswersTheOpening) {
 
 // A book move that is not legal here goes to the error file, and the engine searches.
 TEST(EngineTurn, IllegalBookMoveIsReportedAndSearched) {
-    char folder[] = "/tmp/quirn-book-turn-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    ScratchDir folder;
+    ASSERT_FALSE(folder.path.empty());
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(folder), 0);
+    ASSERT_EQ(chdir(folder.path.c_str()), 0);
     book_forced_move = book_move_from_text("e2e5");
     std::string out = run_loop("new\nsd 2\ngo\n");
     book_forced_move = 0;
-    std::string errors;
-    if (std::FILE* f = std::fopen("quirn.err", "r")) {
-        char text[256];
-        while (std::fgets(text, sizeof text, f)) errors += text;
-        std::fclose(f);
-    }
+    std::string errors = read_file("quirn.err");
     ASSERT_EQ(chdir(previous), 0);
-    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
     EXPECT_TRUE(std::regex_match(errors, std::regex("bad book move = e2e5 pos = 0x[0-9a-f]{16}\n")))
         << errors;
     EXPECT_EQ(out.find("(Book)"), std::string::npos) << out;

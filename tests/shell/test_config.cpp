@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "shell/config.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "support/support.h"
 
 namespace {
 
@@ -91,30 +90,19 @@ TEST_F(Config, LanguageNamedByThreeLetters) {
 
 // A scratch working directory for the file tests.
 struct ConfigFile : Config {
-    std::string old_dir, dir;
+    std::string old_dir;
+    ScratchDir dir;
     void SetUp() override {
         Config::SetUp();
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         old_dir = cwd;
-        char pattern[] = "/tmp/quirn_config_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_FALSE(dir.path.empty());
+        ASSERT_EQ(chdir(dir.path.c_str()), 0);
     }
     void TearDown() override {
         Config::TearDown();
         ASSERT_EQ(chdir(old_dir.c_str()), 0);
-        std::system(("rm -rf " + dir).c_str());
-    }
-    static void write(const char* name, const std::string& text) {
-        std::ofstream(name, std::ios::binary) << text;
-    }
-    static std::string read(const char* name) {
-        std::ifstream in(name, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
     }
 };
 
@@ -129,8 +117,8 @@ TEST_F(ConfigFile, LaterLinesOverrideAndLongLinesArriveInPieces) {
     // The comment is 130 characters long: its last pieces are read as lines of their own,
     // so the key hidden at its end takes effect.
     std::string comment = ";" + std::string(126, 'x') + "qcd 9\n";
-    write("quirn.ini", "hash 32\r\n\nqcd 3\n" + comment + "hash 8\ntsf 3\n\x01\xff\n" +
-                           std::string(5000, 'z') + "\nnad 2");
+    write_file("quirn.ini", "hash 32\r\n\nqcd 3\n" + comment + "hash 8\ntsf 3\n\x01\xff\n" +
+                                std::string(5000, 'z') + "\nnad 2");
     read_config();
     EXPECT_EQ(hash, 8);
     EXPECT_EQ(qcd, 9);
@@ -140,22 +128,22 @@ TEST_F(ConfigFile, LaterLinesOverrideAndLongLinesArriveInPieces) {
 }
 
 TEST_F(ConfigFile, LogIsCreatedOrAppendedWithItsHeader) {
-    write("quirn.log", "old line\n");
-    write("quirn.ini", "log 2\n");
+    write_file("quirn.log", "old line\n");
+    write_file("quirn.ini", "log 2\n");
     read_config();
     ASSERT_NE(log_stream, nullptr);
     std::fclose(log_stream);
     log_stream = nullptr;
-    std::string appended = read("quirn.log");
+    std::string appended = read_file("quirn.log");
     EXPECT_EQ(appended.rfind("old line\n**** quirn.log  ", 0), 0u) << appended;
 
     // A second log line replaces the first stream; value 1 starts the file anew.
-    write("quirn.ini", "log 2\nLOG 1\nlog 3\n");
+    write_file("quirn.ini", "log 2\nLOG 1\nlog 3\n");
     read_config();
     ASSERT_NE(log_stream, nullptr);
     std::fclose(log_stream);
     log_stream = nullptr;
-    std::string fresh = read("quirn.log");
+    std::string fresh = read_file("quirn.log");
     ASSERT_EQ(fresh.size(), std::strlen("**** quirn.log  MM/DD/YY ****\n")) << fresh;
     EXPECT_EQ(fresh.rfind("**** quirn.log  ", 0), 0u);
     const char* date = fresh.c_str() + 16;

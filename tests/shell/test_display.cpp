@@ -34,10 +34,21 @@ class Display : public ::testing::Test {
         set_language(1);
     }
 
+    // What display_board writes to standard output, which here is no terminal.
     static std::string draw() {
         ::testing::internal::CaptureStdout();
         display_board();
         return ::testing::internal::GetCapturedStdout();
+    }
+    static std::string draw_in_colour() {
+        char* text = nullptr;
+        std::size_t size = 0;
+        std::FILE* out = open_memstream(&text, &size);
+        draw_board(out, true);
+        std::fclose(out);
+        std::string drawn(text, size);
+        std::free(text);
+        return drawn;
     }
 };
 
@@ -46,8 +57,9 @@ const std::string EMPTY_ROW = "|   |   |   |   |   |   |   |   |\n";
 
 }  // namespace
 
+// Standard output is not a terminal here: no colour, even without NO_COLOR.
 TEST_F(Display, EngineBlackWithoutColourShowsRankEightFirst) {
-    setenv("NO_COLOR", "1", 1);
+    unsetenv("NO_COLOR");
     computer_side = BLACK;
     std::string expected = "\n" + BORDER + "8 |   | n |   |   | k |   |   |   |\n" + BORDER + "7 " +
                            EMPTY_ROW + BORDER + "6 " + EMPTY_ROW + BORDER + "5 " + EMPTY_ROW +
@@ -69,24 +81,36 @@ TEST_F(Display, EngineWhiteShowsRankOneFirstWithTheHFileLeft) {
     EXPECT_EQ(draw(), expected);
 }
 
-TEST_F(Display, ColourMarksWhiteMenAndBothUseUpperCase) {
-    unsetenv("NO_COLOR");
+// In colour both attributes are set: every line of the board is light grey on black and
+// ends in the terminal's own colours, White's men are black on bright white.
+TEST_F(Display, ColourSetsBothAttributesAndBothUseUpperCase) {
     computer_side = BLACK;
-    std::string out = draw();
-    const std::string white_king = "\x1b[30;107m K \x1b[0m";
-    EXPECT_NE(out.find("8 |   | N |   |   | K |   |   |   |\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("1 |   |   |   |   |" + white_king + "|   |   |   |\n"), std::string::npos)
+    const std::string grey = "\x1b[37;40m", white_man = "\x1b[30;107m", own = "\x1b[0m";
+    std::string out = draw_in_colour();
+    EXPECT_EQ(out.find("\n" + grey + BORDER.substr(0, BORDER.size() - 1) + own + "\n"), 0u) << out;
+    EXPECT_NE(out.find("\n" + grey + "8 |   | N |   |   | K |   |   |   |" + own + "\n"),
+              std::string::npos)
         << out;
-    EXPECT_NE(out.find("4 |   |   |   |   |\x1b[30;107m P \x1b[0m|"), std::string::npos) << out;
-    // Exactly the two white men are coloured, and each is followed by the reset.
+    EXPECT_NE(out.find("\n" + grey + "1 |   |   |   |   |" + white_man + " K " + grey +
+                       "|   |   |   |" + own + "\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("4 |   |   |   |   |" + white_man + " P " + grey + "|"), std::string::npos)
+        << out;
+    std::size_t lines = 0;
+    for (std::size_t at = 1; at < out.size(); ++lines) {
+        std::size_t end = out.find('\n', at);
+        std::string line = out.substr(at, end - at);
+        EXPECT_EQ(line.rfind(grey, 0), 0u) << line;
+        EXPECT_EQ(line.substr(line.size() - own.size()), own) << line;
+        at = end + 1;
+    }
+    EXPECT_EQ(lines, 18u);
     std::size_t count = 0;
-    for (std::size_t at = out.find("\x1b[30;107m"); at != std::string::npos;
-         at = out.find("\x1b[30;107m", at + 1))
+    for (std::size_t at = out.find(white_man); at != std::string::npos;
+         at = out.find(white_man, at + 1))
         ++count;
     EXPECT_EQ(count, 2u);
-    // An empty NO_COLOR counts as not set.
-    setenv("NO_COLOR", "", 1);
-    EXPECT_EQ(draw(), out);
 }
 
 TEST_F(Display, LettersFollowTheLanguage) {

@@ -4,7 +4,7 @@
 #include "board/legal.h"
 #include "shell/loop_state.h"
 #include "shell/messages.h"
-#include "support/engine_tables.h"
+#include "support/support.h"
 
 namespace {
 
@@ -150,6 +150,52 @@ TEST(FenSetUp, ArbitraryTextNeverLeavesAHalfBuiltPosition) {
         } else {
             ASSERT_FALSE(is_attacked(side == WHITE ? b_king_sq : w_king_sq, side)) << text;
             ASSERT_GT(root_move_count, 0) << text;
+        }
+    }
+}
+
+// The writer gives back every field the set-up keeps, and what it writes sets up the same
+// position again all through random games (each game goes on from the set-up).
+TEST(FenWriter, WritesWhatTheSetUpKept) {
+    init_engine_tables();
+    struct Case {
+        const char* fen;
+        const char* written;
+    } cases[] = {
+        {START_FEN, START_FEN},
+        {"rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+         "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3"},
+        // an en-passant square without a capture, rights without their rook, and a clock
+        // beyond 99 are not kept, so they are not written either
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
+        {"r3k2r/8/8/8/8/8/8/R3K1R1 w KQkq - 150 60", "r3k2r/8/8/8/8/8/8/R3K1R1 w Qkq - 0 60"},
+        {"4k3/8/8/8/8/8/8/4K3 b - - 37 52", "4k3/8/8/8/8/8/8/4K3 b - - 37 52"},
+        {"4k3/8/8/8/8/8/8/4K3 w", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(set_position(c.fen), 1) << c.fen;
+        EXPECT_STREQ(fen_of_position(), c.written) << c.fen;
+    }
+
+#ifdef QUIRN_SANITIZE
+    const int games = 4;
+#else
+    const int games = 12;
+#endif
+    std::mt19937 rng(5);
+    for (int game = 0; game < games; ++game) {
+        set_up(START_FEN);
+        for (int ply = 0; ply < 160 && root_move_count > 0; ++ply) {
+            if (play_move(root_moves[rng() % root_move_count].move) != 0) break;
+            const std::string fen = fen_of_position();
+            const u64 key = hash_key;
+            const int moves = root_move_count, number = move_number, clock = fifty[0];
+            ASSERT_EQ(set_position(fen.c_str()), 1) << fen;
+            ASSERT_EQ(hash_key, key) << fen;
+            ASSERT_EQ(root_move_count, moves) << fen;
+            ASSERT_EQ(move_number, number) << fen;
+            ASSERT_EQ(fifty[0], clock) << fen;
         }
     }
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "board/move.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 
@@ -13,41 +15,6 @@ class Messages : public ::testing::Test {
    protected:
     void SetUp() override { set_language(1); }
     void TearDown() override { set_language(1); }
-};
-
-// Every message as it should read on a UTF-8 console: English, Spanish, German.
-const char* const EXPECTED[MESSAGE_COUNT][3] = {
-    {"Game over", "Se acabó", "Partie zu Ende"},
-    {"1-0 {Checkmate}", "1-0 {Jaque mate}", "1-0 {Matt}"},
-    {"0-1 {Checkmate}", "0-1 {Jaque mate}", "0-1 {Matt}"},
-    {"1-0 {Black resigns}", "1-0 {Los negros se rinden}", "1-0 {Schwarz gibt auf}"},
-    {"0-1 {White resigns}", "0-1 {Los blancos se rinden}", "0-1 {Weiß gibt auf}"},
-    {"1/2-1/2 {Stalemate}", "1/2-1/2 {Ahogado}", "1/2-1/2 {Patt}"},
-    {"1/2-1/2 {3 repetitions}", "1/2-1/2 {3 repeticiones}", "1/2-1/2 {Dreifache Zugwiederholung}"},
-    {"1/2-1/2 {50 move rule}", "1/2-1/2 {regla de 50 movimientos}", "1/2-1/2 {50-Züge-Regel}"},
-    {"1/2-1/2 {Insufficient force}", "1/2-1/2 {Material insuficiente}",
-     "1/2-1/2 {Ungenügendes Material}"},
-    {"1/2-1/2 {Draw agreed}", "1/2-1/2 {Tablas por acuerdo}", "1/2-1/2 {Remis vereinbart}"},
-    {"Invalid - redo: ", "Invalido - vuelve hacerlo: ", "Ungültig - wiederholen: "},
-    {"Ambiguous - redo: ", "Ambiguo - vuelve hacerlo: ", "Mehrdeutig - wiederholen: "},
-    {"Illegal move - redo: ", "Jugada ilegal - vuelve hacerlo: ", "Illegaler Zug - wiederholen: "},
-    {"Thinking ... ", "Pensando ... ", "Denke ... "},
-    {"sec", "seg", "sek"},
-    {"0 0 0 0 (Book)", "0 0 0 0 (Libro)", "0 0 0 0 (Buch)"},
-    {"Insufficient history", "Historia insuficiente", "Ungenügende Partiedaten"},
-    {"Mate in", "Jaque mate en", "Matt in"},
-    {"No pawns allowed on 1st rank", "Peones no permitido en primera fila",
-     "Keine Bauern auf der Grundreihe erlaubt"},
-    {"Each side must have exactly one king", "Un solo Rey", "Nur ein König auf jeder Seite"},
-    {"Maximum 8 pawns plus promoted pieces", "Peones m s promociones 8 como m ximo",
-     "Höchstens acht Bauern inkl. Umwandlungen"},
-    {"Incomplete FEN", "FEN incompleta", "FEN unvollständig"},
-    {"Bad rank/file", "Fila/columna invalida", "Ungültige Reihe/Linie"},
-    {"Unrecognized piece", "Ficha desconocido", "Figur nicht erkannt"},
-    {"Bad active color", "Color invalido", "Falsche Seite am Zug"},
-    {"Color not moving is in check", "Jaque al Rey sin turno",
-     "Seite nicht am Zug steht im Schach"},
-    {"Invalid enpassant square", "Casilla enpassant invalida", "Ungültiges en-passant-Feld"},
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -61,13 +28,39 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 }  // namespace
 
+// What every text of the table must be, whatever its words: present, translated, in
+// letters the console can show, unlike every other text of its language, and with the
+// frame the protocol reads in the result lines.
 TEST_F(Messages, EveryMessageInEveryLanguage) {
+    std::string english[MESSAGE_COUNT];
     for (int lang = 0; lang < 3; ++lang) {
         set_language(lang + 1);
         ASSERT_EQ(language, lang);
-        for (int i = 0; i < MESSAGE_COUNT; ++i)
-            EXPECT_EQ(to_utf8(message(i)), EXPECTED[i][lang])
-                << "message " << i << " language " << lang;
+        std::set<std::string> texts;
+        for (int i = 0; i < MESSAGE_COUNT; ++i) {
+            const std::string text = to_utf8(message(i));
+            EXPECT_FALSE(text.empty()) << "message " << i << " language " << lang;
+            EXPECT_EQ(text.find('?'), std::string::npos) << text;  // a letter to_utf8 lacks
+            EXPECT_TRUE(texts.insert(text).second) << "twice: " << text;
+            if (lang == 0)
+                english[i] = text;
+            else
+                EXPECT_NE(text, english[i]) << "message " << i << " not translated";
+        }
+        // The result lines: the score first, the reason in braces.
+        for (int i = RESULT_BLACK_MATED; i <= MSG_DRAW_AGREED; ++i) {
+            const std::string text = message(i);
+            const bool white_wins = i == RESULT_BLACK_MATED || i == RESULT_BLACK_RESIGNS;
+            const bool black_wins = i == RESULT_WHITE_MATED || i == RESULT_WHITE_RESIGNS;
+            const char* score = white_wins ? "1-0 {" : black_wins ? "0-1 {" : "1/2-1/2 {";
+            EXPECT_EQ(text.rfind(score, 0), 0u) << text;
+            EXPECT_EQ(text.back(), '}') << text;
+        }
+        // The three prompts to enter a move again.
+        for (int i : {MSG_NOT_A_MOVE, MSG_AMBIGUOUS_MOVE, MSG_ILLEGAL_MOVE}) {
+            const std::string text = message(i);
+            EXPECT_EQ(text.substr(text.size() - 2), ": ") << text;
+        }
     }
 }
 

@@ -2,28 +2,20 @@
 
 #include <string>
 
-#include "board/attacks.h"
 #include "board/legal.h"
 #include "board/position.h"
-#include "search/tt.h"
 #include "shell/fen.h"
 #include "shell/messages.h"
 #include "shell/notation.h"
 #include "shell/settings.h"
+#include "support/support.h"
 
 namespace {
 
 class Notation : public ::testing::Test {
    protected:
-    static void SetUpTestSuite() {
-        static bool tables = false;
-        if (tables) return;
-        init_attack_tables();
-        init_keys();
-        ASSERT_EQ(tt_alloc(), 0);
-        tables = true;
-    }
     void SetUp() override {
+        init_engine_tables();
         set_language(1);
         xboard_mode = 0;
     }
@@ -33,16 +25,13 @@ class Notation : public ::testing::Test {
         set_position(START_FEN);
     }
 
-    static void load(const char* fen) {
-        ASSERT_EQ(set_position(fen), 1) << fen << ": " << fen_error;
-    }
+    static void load(const char* fen) { set_up(fen); }
 
-    // The list move with this coordinate text.
+    // The root move with these coordinates, which must be in the list.
     static Move list_move(const char* coord) {
-        for (int i = 0; i < root_move_count; ++i)
-            if (std::string(move_to_coord(root_moves[i].move)) == coord) return root_moves[i].move;
-        ADD_FAILURE() << coord << " is not in the list";
-        return 0;
+        Move m = root_move(coord);
+        EXPECT_NE(m, 0u) << coord << " is not in the list";
+        return m;
     }
 
     static std::string san(const char* coord) { return move_to_san(list_move(coord), true); }

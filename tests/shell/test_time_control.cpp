@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "board/position.h"
@@ -51,22 +52,75 @@ class TimeControlTest : public ::testing::Test {
         for (int c; (c = std::fgetc(log_stream)) != EOF;) text += char(c);
         return text;
     }
-
-    static void expect_limits(int soft, int hard) {
-        allocate_time();
-        EXPECT_EQ(time_control.soft_limit, soft);
-        EXPECT_EQ(time_control.hard_limit, hard);
-    }
 };
 
 }  // namespace
+
+// The limits of the worked examples of the rules.
+TEST_F(TimeControlTest, LimitsOfTheWorkedExamples) {
+    struct Case {
+        const char* what;
+        std::function<void()> set_up;
+        int soft, hard;
+    } cases[] = {
+        {"the default, about two seconds", [] {}, 1500, 4500},
+        {"st 5: soft above hard", [] { set_exact(5); }, 20000, 4850},
+        // 40 moves in 5 minutes: h = 7000, l = 7500, so soft l and hard 3 l
+        {"level 40 5 0", [] { set_level("40 5 0"); }, 7500, 22500},
+        // plenty of time for few moves: capped at three average shares (7.5 s each, counted
+        // in milliseconds), and near the end of the control the hard limit keeps a reserve
+        {"two moves left",
+         [] {
+             set_level("40 5 0");
+             time_control.moves_left = 2;
+         },
+         22500, 45000},
+        // short of time: four fifths of the share
+        {"20 s for 40 moves",
+         [] {
+             set_level("40 5 0");
+             time_control.own_time = 20000;
+         },
+         400, 800},
+        // 2 minutes plus 12 seconds a move, 120 s left: 12000 + min(12000, 2000), 3 soft
+        {"level 0 2 12",
+         [] {
+             set_level("0 2 12");
+             set_own_time("12000");
+         },
+         14000, 42000},
+        // a safety margin of a minute with 50 seconds left leaves only the floors
+        {"tsf 60, incremental",
+         [] {
+             tsf = 60;
+             set_level("0 5 0");
+             set_own_time("5000");
+         },
+         150, 300},
+        {"tsf 60, moves per control",
+         [] {
+             tsf = 60;
+             set_level("40 5 0");
+             set_own_time("5000");
+         },
+         150, 300},
+    };
+    for (const Case& c : cases) {
+        time_control = TimeControl{};
+        tsf = 0;
+        c.set_up();
+        allocate_time();
+        EXPECT_EQ(time_control.soft_limit, c.soft) << c.what;
+        EXPECT_EQ(time_control.hard_limit, c.hard) << c.what;
+    }
+}
 
 TEST_F(TimeControlTest, DefaultIsAboutTwoSecondsPerMove) {
     EXPECT_EQ(time_control.mode, 2);
     EXPECT_EQ(time_control.move_time, 2);
     EXPECT_EQ(time_control.max_depth, 999);
     time_up = 1;
-    expect_limits(1500, 4500);
+    allocate_time();
     EXPECT_EQ(time_up, 0);
     EXPECT_EQ(time_control.search_start, fake_now);
     EXPECT_EQ(log_text(), "[clock] mv num=1 tm mode=2 remain=0 allow=150 abort=450\n");
@@ -75,7 +129,7 @@ TEST_F(TimeControlTest, DefaultIsAboutTwoSecondsPerMove) {
 TEST_F(TimeControlTest, ExactTimeStopsAtTheHardLimit) {
     set_exact(5);
     EXPECT_EQ(time_control.mode, 3);
-    expect_limits(20000, 4850);
+    allocate_time();
     fake_now += 4850;
     EXPECT_EQ(check_time(), 4850);
     EXPECT_EQ(time_up, 0);
@@ -85,23 +139,28 @@ TEST_F(TimeControlTest, ExactTimeStopsAtTheHardLimit) {
 }
 
 TEST_F(TimeControlTest, PerMoveCommandsClampTheirNumbers) {
-    set_seconds(0);
-    EXPECT_EQ(time_control.mode, 2);
-    EXPECT_EQ(time_control.move_time, 1);
-    set_exact(-4);
-    EXPECT_EQ(time_control.mode, 3);
-    EXPECT_EQ(time_control.move_time, 1);
-    set_max_depth(0);
-    EXPECT_EQ(time_control.max_depth, 999);
-    set_max_depth(7);
-    EXPECT_EQ(time_control.max_depth, 7);
-    set_fixed_depth(1);
-    EXPECT_EQ(time_control.mode, 1);
-    EXPECT_EQ(time_control.fixed_depth, 1);
-    set_fixed_depth(-3);
-    EXPECT_EQ(time_control.fixed_depth, 1);
-    set_fixed_depth(9);
-    EXPECT_EQ(time_control.fixed_depth, 9);
+    struct Case {
+        void (*command)(int);
+        int n;
+        int mode;  // afterwards: "sd" leaves the default
+        std::int32_t TimeControl::*field;
+        int value;
+    } cases[] = {
+        {set_seconds, 0, TM_SECONDS, &TimeControl::move_time, 1},
+        {set_seconds, 7, TM_SECONDS, &TimeControl::move_time, 7},
+        {set_exact, -4, TM_EXACT, &TimeControl::move_time, 1},
+        {set_max_depth, 0, TM_SECONDS, &TimeControl::max_depth, 999},
+        {set_max_depth, 7, TM_SECONDS, &TimeControl::max_depth, 7},
+        {set_fixed_depth, 1, TM_FIXED_DEPTH, &TimeControl::fixed_depth, 1},
+        {set_fixed_depth, -3, TM_FIXED_DEPTH, &TimeControl::fixed_depth, 1},
+        {set_fixed_depth, 9, TM_FIXED_DEPTH, &TimeControl::fixed_depth, 9},
+    };
+    for (const Case& c : cases) {
+        time_control = TimeControl{};
+        c.command(c.n);
+        EXPECT_EQ(time_control.mode, c.mode) << c.n;
+        EXPECT_EQ(time_control.*c.field, c.value) << c.n;
+    }
 }
 
 TEST_F(TimeControlTest, MovesPerControl) {
@@ -113,17 +172,8 @@ TEST_F(TimeControlTest, MovesPerControl) {
     EXPECT_EQ(time_control.move_time, 7);
     EXPECT_EQ(time_control.own_time, 300000);
     EXPECT_EQ(time_control.opp_time, 300000);
-    expect_limits(7500, 22500);
+    allocate_time();
     EXPECT_EQ(log_text(), "[clock] mv num=1 tm mode=5 remain=30000 allow=750 abort=2250\n");
-
-    // Plenty of time for few moves: capped at three average shares (7.5 s each, counted
-    // in milliseconds), and near the end of the control the hard limit keeps a reserve.
-    time_control.moves_left = 2;
-    expect_limits(22500, 45000);
-    // Short of time: four fifths of the share.
-    time_control.own_time = 20000;
-    time_control.moves_left = 40;
-    expect_limits(400, 800);
 }
 
 TEST_F(TimeControlTest, Incremental) {
@@ -131,8 +181,6 @@ TEST_F(TimeControlTest, Incremental) {
     EXPECT_EQ(time_control.mode, 4);
     EXPECT_EQ(time_control.move_time, 2);
     EXPECT_EQ(time_control.increment, 12);
-    set_own_time("12000");
-    expect_limits(14000, 42000);
 }
 
 TEST_F(TimeControlTest, LevelWithoutTimeMeansTwoSecondsPerMove) {
@@ -254,15 +302,6 @@ TEST_F(TimeControlTest, LastMoveOfAControlStartsANewOne) {
     EXPECT_EQ(time_control.opp_time, 60000 + 60000);
 }
 
-TEST_F(TimeControlTest, SafetyMarginLeavesOnlyTheFloors) {
-    tsf = 60;
-    for (const char* level : {"0 5 0", "40 5 0"}) {
-        set_level(level);
-        set_own_time("5000");  // 50 seconds, less than the margin
-        expect_limits(150, 300);
-    }
-}
-
 TEST_F(TimeControlTest, FixedDepthNeverStopsOnTime) {
     set_fixed_depth(6);
     allocate_time();
@@ -273,7 +312,7 @@ TEST_F(TimeControlTest, FixedDepthNeverStopsOnTime) {
 }
 
 TEST_F(TimeControlTest, SoftLimitWaitsWhileTheRootIsUnstable) {
-    expect_limits(1500, 4500);
+    allocate_time();  // soft 1500, hard 4500
     fake_now += 1501;
     root_unstable = 1;
     check_time();
@@ -332,35 +371,56 @@ TEST_F(TimeControlTest, LimitsNeverOutlastTheClock) {
         const char* time;  // centiseconds on the engine's clock
         int soft, hard;
     } cases[] = {
-        {"0 0:10 0", "1000", 166, 498},   // 10 s game: a sixtieth of the base per move
-        {"0 0:10 0", "30", 7, 37},        // 0.3 s left, sudden death: a fortieth, an eighth
-        {"0 0:10 0", "5", 1, 6},          // 50 ms left
-        {"0 0:10 0", "0", 0, 1},          // an empty clock: answer at once
-        {"0 0:30 0", "300", 75, 375},     // 3 s left
-        {"0 1 1", "40", 300, 300},        // 0.4 s left: the increment does not count yet
-        {"0 1 1", "2", 5, 5},             // 20 ms left: a quarter of the clock
-        {"40 1 0", "20", 150, 160},       // 40 moves a minute, 0.2 s left: 200 - 30 - 10
-        {"40 1 0", "3", 7, 7},            // 30 ms left: a quarter
-        {"0 0:30 0", "3000", 500, 1500},  // 30 s game
+        // 10 s game: a sixtieth of the base per move, a fifty-fifth of the clock at most
+        {"0 0:10 0", "1000", 166, 181},
+        {"0 0:10 0", "30", 5, 5},        // 0.3 s left, sudden death: 300 / 55
+        {"0 0:10 0", "5", 1, 1},         // 50 ms left: the 1 ms floor, a fortieth is 1
+        {"0 0:10 0", "0", 0, 1},         // an empty clock: answer at once
+        {"0 0:30 0", "300", 54, 54},     // 3 s left
+        {"0 1 1", "40", 300, 300},       // 0.4 s left: the increment does not count yet
+        {"0 1 1", "2", 5, 5},            // 20 ms left: a quarter of the clock
+        {"40 1 0", "20", 150, 160},      // 40 moves a minute, 0.2 s left: 200 - 30 - 10
+        {"40 1 0", "3", 7, 7},           // 30 ms left: a quarter
+        {"0 0:30 0", "3000", 500, 545},  // 30 s game: 30000 / 55
     };
     for (const Case& c : cases) {
         set_level(c.level);
         set_own_time(c.time);
-        expect_limits(c.soft, c.hard);
+        allocate_time();
+        EXPECT_EQ(time_control.soft_limit, c.soft) << c.level << ", " << c.time;
+        EXPECT_EQ(time_control.hard_limit, c.hard) << c.level << ", " << c.time;
         EXPECT_LE(time_control.hard_limit, std::max(time_control.own_time, 1)) << c.level;
     }
 }
 
-// A long game at the engine's pace: every move stops at the soft limit and loses 5 ms
-// more on the way to the front end. The clock must last 150 moves.
-TEST_F(TimeControlTest, ClockLastsALongGame) {
-    for (const char* level : {"0 0:30 0", "0 0:10 0", "0 1 0", "0 1 1", "0 2 12"}) {
-        set_level(level);
-        for (int move = 1; move <= 150; ++move) {
-            allocate_time();
-            time_control.own_time -= time_control.soft_limit + 5;
-            ASSERT_GT(time_control.own_time, 0) << level << ", move " << move;
-            time_control.own_time += time_control.increment * 1000;
+// A long game at its worst: the searches run to the hard limit (every one, every fourth
+// with the others stopping at the soft limit, or none), and each answer takes 5 ms more to
+// reach the front end. The turn events charge the clock as in a game. Every control must
+// leave time on the clock after move 200.
+TEST_F(TimeControlTest, ClockOutlastsTwoHundredMovesAtTheHardLimit) {
+    const char* const controls[] = {
+        "0 0:10 0", "0 0:30 0", "0 1 0",   "0 5 0",                         // sudden death
+        "0 0:10 1", "0 1 1",    "0 2 12",  "0 5 3",                         // with increments
+        "40 1 0",   "40 5 0",   "40 25 0", "40 5 2", "20 0:30 0", "2 1 0",  // moves per control
+    };
+    const struct {
+        const char* what;
+        int hard_every;  // this move and every such one runs to the hard limit; 0: none
+    } paces[] = {{"every move at the hard limit", 1}, {"every fourth", 4}, {"none", 0}};
+    for (const char* control : controls) {
+        for (const auto& pace : paces) {
+            time_control = TimeControl{};
+            set_level(control);
+            for (int move = 1; move <= 200; ++move) {
+                turn_start();
+                allocate_time();
+                const bool to_hard = pace.hard_every && move % pace.hard_every == 0;
+                fake_now += (to_hard ? time_control.hard_limit : time_control.soft_limit) + 5;
+                const int left =
+                    time_control.own_time - std::int32_t(fake_now - time_control.own_start);
+                ASSERT_GT(left, 0) << control << ", " << pace.what << ": out at move " << move;
+                turn_end();
+            }
         }
     }
 }

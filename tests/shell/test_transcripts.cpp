@@ -6,11 +6,20 @@
 #include <string>
 
 #include "shell/messages.h"
-#include "transcript.h"
+#include "support/support.h"
 
 namespace {
 
-using Session = transcript::Run;
+using Session = RunResult;
+
+// The engine run on an input, with a configuration file where one is given; prefix goes
+// before the command (for example a ulimit).
+Session session(const std::string& input, const char* ini = nullptr,
+                const std::string& prefix = "") {
+    Launch launch{.input = input, .prefix = prefix};
+    if (ini) launch.files = {{"quirn.ini", ini}};
+    return run_binary(launch);
+}
 
 const std::string BANNER =
     "Quirn v1.9 QX   a chess engine for xboard and the console\n"
@@ -22,13 +31,18 @@ std::string prologue(int mb = 16) {
     return BANNER + "mem ok.  " + std::to_string(mb) + " mb hash.\n" + MENU;
 }
 
-const std::string HELLO =
-    "feature done=0\n"
-    "feature ping=1 setboard=1 time=1 variants=normal\n"
-    "feature sigint=0 sigterm=0 colors=0\n"
-    "feature analyze=0\n"
-    "feature myname=\"Quirn v1.9 QX\"\n"
-    "feature done=1\n";
+// After "xboard" the protocol starts on a fresh line, not after the menu's prompt.
+const std::string FRESH_LINE = "\n";
+const std::string HELLO = FRESH_LINE +
+                          "feature done=0\n"
+                          "feature ping=1 setboard=1 time=1 variants=\"normal\"\n"
+                          "feature sigint=0 sigterm=0 colors=0\n"
+                          "feature analyze=0\n"
+                          "feature myname=\"Quirn v1.9 QX\"\n"
+                          "feature done=1\n";
+
+// The log has no fresh line: the menu that needs it is not logged.
+const std::string LOGGED_HELLO = HELLO.substr(FRESH_LINE.size());
 
 const std::string LOG_HEADER = "**** quirn.log  MM/DD/YY ****\n";
 
@@ -114,8 +128,8 @@ struct Case {
 
 std::string long_line(char c, int n) { return std::string(std::size_t(n), c); }
 
-const std::string LOG_INSIDE_A_LINE =
-    "[input]xboard\n[input]protover 2\n" + HELLO + "[input]ping 1\npong 1\n[input]ping 2\npong 2\n";
+const std::string LOG_INSIDE_A_LINE = "[input]xboard\n[input]protover 2\n" + LOGGED_HELLO +
+                                      "[input]ping 1\npong 1\n[input]ping 2\npong 2\n";
 
 const Case CASES[] = {
     {"xboard_commands", nullptr,
@@ -127,12 +141,12 @@ const Case CASES[] = {
              "Error (unknown command): \nError (unknown command): \n",
      0, nullptr},
     {"xboard_old_protocol_gets_no_features", nullptr, "xboard\nprotover 1\nping 1\nend\n",
-     "pong 1\n", 0, nullptr},
+     FRESH_LINE + "pong 1\n", 0, nullptr},
     {"xboard_second_line_is_only_the_greeting", nullptr, "xboard\nping 1\nping 2\nquit\n",
-     "pong 2\n", 0, nullptr},
+     FRESH_LINE + "pong 2\n", 0, nullptr},
     {"xboard_end_of_input", nullptr, "xboard\nprotover 2\nping 1\n", HELLO + "pong 1\n", 2,
      nullptr},
-    {"xboard_setboard_errors_leave_the_initial_position", nullptr,
+    {"xboard_setboard_errors", nullptr,
      "xboard\nprotover 2\nsetboard\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\n"
      "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1\n"
      "setboard 4k3/8/8/8/8/8/8/4K2X w - - 0 1\ne2e4\ne7e5\n"
@@ -141,8 +155,52 @@ const Case CASES[] = {
              "Error (Each side must have exactly one king): setboard\n"
              "Error (Bad active color): setboard\n"
              "Error (Unrecognized piece): setboard\n"
-             "Illegal move: e2e4\n",
+             "Illegal move: e2e4\nIllegal move: e7e5\nIllegal move: e2e4\n",
      0, nullptr},
+    // The engine stands at the initial position while the front end shows the position
+    // it sent: every move and "go" are refused until "new" or a position that sets up.
+    {"xboard_refused_setboard_refuses_moves_and_go", nullptr,
+     "xboard\nprotover 2\nsetboard rnbqkbnr/pppppppp/8/8/8/P7/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"
+     "e2e4\nresult *\ngo\nundo\nping 1\nnew\nforce\ne2e4\n"
+     "setboard 8/8/8/8/8/8/8/8 w - - 0 1\nsetboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n"
+     "e2e4\ne8d7\nquit\n",
+     HELLO + "Error (Maximum 8 pawns plus promoted pieces): setboard\nIllegal move: e2e4\n"
+             "Error (Maximum 8 pawns plus promoted pieces): go\n"
+             "Error (Insufficient history): undo\npong 1\n"
+             "Error (Each side must have exactly one king): setboard\n",
+     0, nullptr},
+    // undo takes back one move, remove two (the front end's and the engine's), as "take"
+    // does; a record too short for it is refused with an error line.
+    {"xboard_undo_and_remove", nullptr,
+     "xboard\nprotover 2\nundo\nremove\nsetboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\nsd 1\n"
+     "go\nremove\nundo\ne8d7\ne1d2\nremove\ne1d2\nremove\nremove\n"
+     "force\ne2e4\ne8d8\nundo\nundo\nundo\ne8d8\nquit\n",
+     HELLO + "Error (Insufficient history): undo\nError (Insufficient history): remove\n"
+             "move e2e4\nError (Insufficient history): remove\nIllegal move: e8d7\n"
+             "move e8e7\nmove e8e7\nError (Insufficient history): remove\n"
+             "Error (Insufficient history): undo\nIllegal move: e8d8\n",
+     0, nullptr},
+    // The front end's replies to the features and its draw offers get no answer; the
+    // engine declines a draw by playing on.
+    {"xboard_feature_replies_and_draw_offers_are_silent", nullptr,
+     "xboard\nprotover 2\naccepted done\naccepted ping\nrejected variants\n"
+     "REJECTED colors\nsetboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\nsd 1\ngo\ndraw\ne8d7\n"
+     "force\ndraw\nd7d6\nping 1\nquit\n",
+     HELLO + "move e2e4\nmove e1e2\npong 1\n", 0, nullptr},
+    // What comes from the input goes back as it came; the engine's own texts are
+    // converted to UTF-8.
+    {"xboard_input_passes_through_as_it_came", "lang deu\nlog 1\n",
+     "xboard\nprotover 2\nping h\xc3\xa4llo\nz\xc3\xbcg\nsetboard 8/8/8/8/8/8/8/8 w - - 0 "
+     "1\nquit\n",
+     HELLO + "pong h\xc3\xa4llo\nError (unknown command): z\xc3\xbcg\n"
+             "Error (Nur ein K\xc3\xb6nig auf jeder Seite): setboard\n",
+     0,
+     "[input]xboard\n[input]protover 2\nfeature done=0\n"
+     "feature ping=1 setboard=1 time=1 variants=\"normal\"\nfeature sigint=0 sigterm=0 colors=0\n"
+     "feature analyze=0\nfeature myname=\"Quirn v1.9 QX\"\nfeature done=1\n"
+     "[input]ping h\xc3\xa4llo\npong h\xc3\xa4llo\n[input]z\xc3\xbcg\n"
+     "Error (unknown command): z\xc3\xbcg\n[input]setboard 8/8/8/8/8/8/8/8 w - - 0 1\n"
+     "Error (Nur ein K\xc3\xb6nig auf jeder Seite): setboard\n[input]quit\n"},
     {"xboard_move_errors", nullptr, "xboard\nprotover 2\ne2e5\nKe2\nhello\nquit\n",
      HELLO + "Illegal move: e2e5\nIllegal move: Ke2\nError (unknown command): hello\n", 0, nullptr},
     {"xboard_in_german_reads_english_letters", "lang deu\n",
@@ -153,7 +211,7 @@ const Case CASES[] = {
     {"xboard_log", "log 1\n", "xboard\nprotover 2\nping 1\ntime 6000\nfoo\nquit\n",
      HELLO + "pong 1\nError (unknown command): foo\n", 0,
      "[input]xboard\n[input]protover 2\nfeature done=0\n"
-     "feature ping=1 setboard=1 time=1 variants=normal\nfeature sigint=0 sigterm=0 colors=0\n"
+     "feature ping=1 setboard=1 time=1 variants=\"normal\"\nfeature sigint=0 sigterm=0 colors=0\n"
      "feature analyze=0\nfeature myname=\"Quirn v1.9 QX\"\nfeature done=1\n"
      "[input]ping 1\npong 1\n[input]time 6000\n[time] gui=6000  est=0\n[input]foo\n"
      "Error (unknown command): foo\n[input]quit\n"},
@@ -172,7 +230,7 @@ const Case CASES[] = {
          for (int i = 0; i < 102400 / 513; ++i)
              out += "Error (unknown command): " + long_line('z', 512) + "\n";
          out += "Error (unknown command): " + long_line('z', 102400 % 513) + "\n";
-         out += "Error (unknown command): \x01\x02??\n";
+         out += "Error (unknown command): \x01\x02\xff\xfe\n";  // as it came
          out += "Error (Incomplete FEN): setboard\n";
          for (int i = 0; i < (3000 - 504) / 513; ++i)
              out += "Error (unknown command): " + long_line('8', 512) + "\n";
@@ -189,6 +247,12 @@ const Case CASES[] = {
      console_start(SPANISH) + msg(SPANISH, 16) + "\n1 " + msg(SPANISH, 10) + "\n1 ", 0, nullptr},
     {"console_german_from_the_configuration", "LANG DEUTSCH\n", "XBOARD\n\nzz\nquit\n",
      console_start(GERMAN) + msg(GERMAN, 10) + "\n1 ", 0, nullptr},
+    // The words only a front end sends are no commands at the console.
+    {"console_protocol_words_are_no_commands", nullptr,
+     "1\n\nundo\nremove\ndraw\nrejected x\nquit\n",
+     console_start(ENGLISH) + msg(ENGLISH, 10) + "\n1 " + msg(ENGLISH, 10) + "\n1 " +
+         msg(ENGLISH, 10) + "\n1 " + msg(ENGLISH, 10) + "\n1 ",
+     0, nullptr},
     {"console_force_and_take", nullptr, "1\n\nforce\ne4\ne5\ntake\ntake\nquit\n",
      console_start(ENGLISH) + "\n1 " +
          board(ENGLISH, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR") + "\n1 . . . " +
@@ -255,7 +319,7 @@ class Transcript : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Transcript, OutputLogAndStatus) {
     const Case& c = GetParam();
-    Session run = transcript::run(c.input, c.ini);
+    Session run = session(c.input, c.ini);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, prologue(c.mb) + c.out);
     if (c.log) {
@@ -272,14 +336,14 @@ INSTANTIATE_TEST_SUITE_P(Sessions, Transcript, ::testing::ValuesIn(CASES),
 // The log holds everything print_line shows, framed the same way, and every input line,
 // but not the board, the banner or the menu.
 TEST(TranscriptLog, ConsoleLogOmitsTheBoard) {
-    Session run = transcript::run("1\n\nnew\nquit\n", "log 1\n");
+    Session run = session("1\n\nnew\nquit\n", "log 1\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.log, LOG_HEADER + "[input]1\n" + help(ENGLISH) + press_enter(ENGLISH) +
                            "[input]\n\n1 [input]new\n\n1 [input]quit\n" + exit_line(0));
 }
 
 TEST(TranscriptLog, SpanishTextsReachTheLogAsOnTheConsole) {
-    Session run = transcript::run("2\n\nxyz\nquit\n", "log 2\n");
+    Session run = session("2\n\nxyz\nquit\n", "log 2\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("\nInvalido - vuelve hacerlo: "), std::string::npos);
     EXPECT_EQ(run.log, LOG_HEADER + "[input]2\n" + help(SPANISH) + press_enter(SPANISH) +
@@ -290,7 +354,7 @@ TEST(TranscriptLog, SpanishTextsReachTheLogAsOnTheConsole) {
 
 // A mate in two found by the engine is announced after its first move.
 TEST(TranscriptEngine, MateAnnouncement) {
-    Session run = transcript::run("1\n\nsetboard 7k/8/8/8/8/8/R7/1R5K w - - 0 1\nsd 6\ngo\nquit\n");
+    Session run = session("1\n\nsetboard 7k/8/8/8/8/8/R7/1R5K w - - 0 1\nsd 6\ngo\nquit\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(std::regex_search(
         run.out,
@@ -309,7 +373,7 @@ TEST(TranscriptEngine, MovesComeWithinTheHardLimit) {
     constexpr int OVERSHOOT_CS = 2;
 #endif
     for (const char* setting : {"", "st 1\n"}) {
-        Session run = transcript::run(
+        Session run = session(
             std::string(
                 "xboard\nprotover 2\n"
                 "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n") +
@@ -336,7 +400,7 @@ TEST(TranscriptEngine, BenchConsumesTheNextLine) {
 #if defined(QUIRN_SANITIZE)
     GTEST_SKIP() << "the benchmark searches too long under the sanitizer";
 #endif
-    Session run = transcript::run("xboard\nprotover 2\nbench\nping 1\nping 2\nquit\n");
+    Session run = session("xboard\nprotover 2\nbench\nping 1\nping 2\nquit\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(std::regex_search(
         run.out,
@@ -348,27 +412,19 @@ TEST(TranscriptEngine, BenchConsumesTheNextLine) {
 // The front end may keep standard input open after "quit": the reader thread must not
 // hold the process back.
 TEST(TranscriptExit, QuitWhileInputStaysOpen) {
-    char pattern[] = "/tmp/quirn_transcript_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string dir = pattern;
-    std::string command = "cd '" + dir +
-                          "' && (printf 'xboard\\nprotover 2\\nquit\\n'; sleep 2) | "
-                          "(timeout 1 '" QUIRN_BINARY "' > stdout; echo $? > status)";
-    std::system(command.c_str());
-    EXPECT_EQ(transcript::read_file(dir + "/status"), "0\n");
-    EXPECT_EQ(transcript::read_file(dir + "/stdout"), prologue() + HELLO);
-    std::system(("rm -rf '" + dir + "'").c_str());
+    Session run = run_binary(
+        {.input = "xboard\nprotover 2\nquit\n", .timeout_seconds = 1, .input_open_seconds = 2});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, prologue() + HELLO);
 }
 
 // A log that cannot be opened leaves logging off; the console does not hear of it,
 // standard error does.
 TEST(TranscriptLog, UnopenableLogLeavesTheConsoleAlone) {
-    Session run =
-        transcript::run("xboard\nprotover 2\nping 1\nquit\n", "log 1\n", "mkdir quirn.log &&");
+    Session run = session("xboard\nprotover 2\nping 1\nquit\n", "log 1\n", "mkdir quirn.log &&");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
-    EXPECT_EQ(run.errors,
-              "quirn: cannot open quirn.log: Is a directory; playing on without a log\n");
+    EXPECT_EQ(run.err, "quirn: cannot open quirn.log: Is a directory; playing on without a log\n");
 }
 
 // A hash size beyond the machine is cut to what can be had, and the report says so.
@@ -376,8 +432,8 @@ TEST(TranscriptMemory, HugeHashIsCutToWhatFits) {
 #if defined(QUIRN_SANITIZE)
     GTEST_SKIP() << "the address-space limit does not work with the sanitizer";
 #endif
-    Session run = transcript::run("xboard\nprotover 2\nping 1\nquit\n",
-                                  "hash 99999999999999999999999\n", "ulimit -v 600000 &&");
+    Session run = session("xboard\nprotover 2\nping 1\nquit\n", "hash 99999999999999999999999\n",
+                          "ulimit -v 600000 &&");
     EXPECT_EQ(run.status, 0);
     std::smatch found;
     ASSERT_TRUE(std::regex_search(run.out, found, std::regex("mem ok\\.  (\\d+) mb hash\\.\n")))
@@ -392,28 +448,75 @@ TEST(TranscriptMemory, HugeHashIsCutToWhatFits) {
 
 namespace {
 
-// With little memory the engine runs with smaller tables or reports the failed
-// allocation with status 1; it never crashes.
+// The engine under an address-space limit of kb kilobytes (RLIMIT_AS of the child).
+Session session_within(int kb) {
+    return session("xboard\nprotover 2\nping 1\nquit\n", nullptr,
+                   "ulimit -v " + std::to_string(kb) + " &&");
+}
+
+// With too little memory for its tables the engine reports the failed allocation with
+// status 1. The tightest limit under which the program still loads is searched for
+// (status 127 below it); there the tables cannot be had. Above it, up to the first limit
+// with room for the tables, every run either reports the failure or plays.
 TEST(TranscriptMemory, TightAddressSpace) {
 #if defined(QUIRN_SANITIZE)
     GTEST_SKIP() << "the address-space limit does not work with the sanitizer";
 #endif
-    for (int kb : {10000, 16000, 40000}) {
-        Session run = transcript::run("xboard\nprotover 2\nping 1\nquit\n", nullptr,
-                                      "ulimit -v " + std::to_string(kb) + " &&");
-        if (run.status == 127) continue;  // the program itself could not be loaded
-        if (run.status == 1) {
-            EXPECT_NE(run.out.find("\nERROR:  Memory allocation failed.\n"), std::string::npos);
-        } else {
-            EXPECT_EQ(run.status, 0) << kb << " KB";
+    int low = 1024, high = 262144;  // KB: the loader fails below, the engine plays above
+    ASSERT_EQ(session_within(low).status, 127);
+    ASSERT_EQ(session_within(high).status, 0);
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        (session_within(middle).status == 127 ? low : high) = middle;
+    }
+    Session tightest = session_within(high);
+    EXPECT_EQ(tightest.status, 1) << high << " KB: " << tightest.out;
+    EXPECT_NE(tightest.out.find("\nERROR:  Memory allocation failed.\n"), std::string::npos)
+        << tightest.out;
+    EXPECT_EQ(tightest.out.find("mem ok"), std::string::npos) << tightest.out;
+    for (int kb = high + 256;; kb += 256) {
+        Session run = session_within(kb);
+        if (run.status == 0) {
             EXPECT_NE(run.out.find(HELLO + "pong 1\n"), std::string::npos) << run.out;
+            break;
         }
+        EXPECT_EQ(run.status, 1) << kb << " KB: " << run.out;
+        EXPECT_NE(run.out.find("\nERROR:  Memory allocation failed.\n"), std::string::npos)
+            << kb << " KB: " << run.out;
+        ASSERT_LT(kb, high + 65536) << "no room for the tables 64 MB above the loader's needs";
     }
 }
 
 }  // namespace
 
 namespace {
+
+// For sessions that need more plumbing than redirected files: runs a bash script in a
+// scratch directory holding "input" and quirn.ini. The script starts the engine as
+// "$QUIRN", puts its standard output and error in "stdout" and "stderr" and its exit
+// status in the file "status".
+Session scripted_session(const std::string& script, const std::string& input) {
+    Session run;
+    ScratchDir dir;
+    if (dir.path.empty()) return run;
+    write_file(dir / "input", input);
+    write_file(dir / "quirn.ini", "log 1\n");
+    write_file(dir / "script", "export NO_COLOR=1 QUIRN='" QUIRN_BINARY "'\n" + script);
+    std::system(("cd '" + dir.path + "' && bash script").c_str());
+    std::string status = read_file(dir / "status");
+    if (!status.empty()) run.status = std::atoi(status.c_str());
+    run.out = read_file(dir / "stdout");
+    run.err = read_file(dir / "stderr");
+    // The only log these sessions keep is a plain file (never a link to a device).
+    run.has_log = std::filesystem::is_regular_file(dir / "quirn.log") &&
+                  !std::filesystem::is_symlink(dir / "quirn.log");
+    if (run.has_log)
+        run.log = std::regex_replace(
+            read_file(dir / "quirn.log"),
+            std::regex("\\*\\*\\*\\* quirn\\.log  \\d\\d/\\d\\d/\\d\\d \\*\\*\\*\\*"),
+            "**** quirn.log  MM/DD/YY ****");
+    return run;
+}
 
 // Standard input or output taken away: the engine ends with status 2, as at the end of
 // its input, with the exit line in the log, and never hangs or dies on a signal.
@@ -432,13 +535,13 @@ const LostStream LOST_STREAMS[] = {
 
 TEST(TranscriptResources, StandardStreamTakenAway) {
     for (const LostStream& c : LOST_STREAMS) {
-        Session run = transcript::run_script(std::string("timeout 60 \"$QUIRN\" ") +
-                                                 c.redirections + " 2> stderr; echo $? > status\n",
-                                             "xboard\nprotover 2\nquit\n", "log 1\n");
+        Session run = scripted_session(std::string("timeout 60 \"$QUIRN\" ") + c.redirections +
+                                           " 2> stderr; echo $? > status\n",
+                                       "xboard\nprotover 2\nquit\n");
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_EQ(run.out, c.out) << c.name;
         EXPECT_EQ(run.log, LOG_HEADER + exit_line(2)) << c.name;
-        EXPECT_EQ(run.errors, "") << c.name;
+        EXPECT_EQ(run.err, "") << c.name;
     }
 }
 
@@ -446,7 +549,7 @@ TEST(TranscriptResources, StandardStreamTakenAway) {
 // The log keeps that reply and the exit line.
 TEST(TranscriptResources, OutputPipeClosedByItsReader) {
     std::string greeting = prologue() + HELLO;
-    Session run = transcript::run_script(
+    Session run = scripted_session(
         "trap '' PIPE\n"
         "mkfifo to_engine from_engine\n"
         "head -c " +
@@ -458,37 +561,33 @@ TEST(TranscriptResources, OutputPipeClosedByItsReader) {
             "wait $reader\n"
             "printf 'ping 1\\nquit\\n' >&3\n"
             "wait $engine; echo $? > status\n",
-        "", "log 1\n");
+        "");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, greeting);
-    EXPECT_EQ(run.log, LOG_HEADER + "[input]xboard\n[input]protover 2\n" + HELLO +
+    EXPECT_EQ(run.log, LOG_HEADER + "[input]xboard\n[input]protover 2\n" + LOGGED_HELLO +
                            "[input]ping 1\npong 1\n" + exit_line(2));
 }
 
 // A log that cannot be written, on a full disk or past the file-size limit, is given up
 // with a word on standard error; the session goes on untouched.
 TEST(TranscriptResources, LogOnAFullDisk) {
-    Session run = transcript::run_script(
-        "ln -s /dev/full quirn.log\n"
-        "timeout 60 \"$QUIRN\" < input > stdout 2> stderr; echo $? > status\n"
-        "rm quirn.log\n",  // reading the device would never end
-        "xboard\nprotover 2\nping 1\nquit\n", "log 1\n");
+    Session run =
+        session("xboard\nprotover 2\nping 1\nquit\n", "log 1\n", "ln -s /dev/full quirn.log &&");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
-    EXPECT_EQ(run.errors,
+    EXPECT_EQ(run.err,
               "quirn: cannot write quirn.log: No space left on device; playing on without a log\n");
 }
 
 TEST(TranscriptResources, LogPastTheFileSizeLimit) {
     std::string quiet;  // logged, but no reply
     for (int i = 0; i < 300; ++i) quiet += "easy\n";
-    Session run = transcript::run("xboard\nprotover 2\n" + quiet + "ping 1\nquit\n", "log 1\n",
-                                  "ulimit -f 2 &&");
+    Session run =
+        session("xboard\nprotover 2\n" + quiet + "ping 1\nquit\n", "log 1\n", "ulimit -f 2 &&");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
-    EXPECT_EQ(run.errors,
-              "quirn: cannot write quirn.log: File too large; playing on without a log\n");
-    std::string whole = LOG_HEADER + "[input]xboard\n[input]protover 2\n" + HELLO;
+    EXPECT_EQ(run.err, "quirn: cannot write quirn.log: File too large; playing on without a log\n");
+    std::string whole = LOG_HEADER + "[input]xboard\n[input]protover 2\n" + LOGGED_HELLO;
     for (int i = 0; i < 300; ++i) whole += "[input]easy\n";
     ASSERT_GT(run.log.size(), 0u);
     EXPECT_LE(run.log.size(), 2048u);
@@ -498,16 +597,16 @@ TEST(TranscriptResources, LogPastTheFileSizeLimit) {
 // In a folder the engine may not write to, the log cannot be made: a word on standard
 // error, and the session goes on. (Root writes anywhere, so it runs without privileges.)
 TEST(TranscriptResources, ReadOnlyFolder) {
-    Session run = transcript::run_script(
+    Session run = scripted_session(
         ": > stdout; : > stderr; : > status\n"
         "drop=''; [ \"$(id -u)\" = 0 ] && drop='setpriv --bounding-set=-all --inh-caps=-all'\n"
         "chmod 555 .\n"
         "$drop timeout 60 \"$QUIRN\" < input > stdout 2> stderr; echo $? > status\n"
         "chmod 755 .\n",
-        "xboard\nprotover 2\nping 1\nquit\n", "log 1\n");
+        "xboard\nprotover 2\nping 1\nquit\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
-    EXPECT_EQ(run.errors,
+    EXPECT_EQ(run.err,
               "quirn: cannot open quirn.log: Permission denied; playing on without a log\n");
     EXPECT_FALSE(run.has_log);
 }

@@ -1,4 +1,5 @@
-// Tables every test of the board needs, made once per test program as start-up makes them.
+// The tables every test of the engine needs, made once per test program as start-up
+// makes them, and the set-up of a position that must be accepted.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,12 +8,15 @@
 #include "board/position.h"
 #include "search/tt.h"
 #include "shell/fen.h"
+#include "shell/settings.h"
 
+// Attack tables, keys, and a 16 MB transposition table with its pawn table.
 inline void init_engine_tables() {
     static bool done = false;
     if (done) return;
     init_attack_tables();
     init_keys();
+    hash = 16;
     ASSERT_EQ(tt_alloc(), 0);
     done = true;
 }
@@ -22,5 +26,3 @@ inline void set_up(const char* fen) {
     init_engine_tables();
     ASSERT_EQ(set_position(fen), 1) << fen << ": " << fen_error;
 }
-
-inline Square sq(const char* name) { return square_at(name[0] - 'a', name[1] - '1'); }
