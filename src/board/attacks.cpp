@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 int (*direction)[64] = nullptr;
 u64 (*between)[64] = nullptr;
@@ -31,33 +30,45 @@ static_assert(line[9][49] == FILE_A << 1 && line[49][9] == FILE_A << 1);
 static_assert(line[4][30] == 0 && line[4][4] == 0);
 static_assert((DARK_SQUARES & 1) != 0 && (DARK_SQUARES & (1ULL << 7)) == 0);  // a1 dark, h1 light
 
+namespace {
+
+// One block of a table, or null. malloc, not a non-throwing new: libstdc++ makes the
+// latter throw and catch inside, and where memory is so tight that the exception itself
+// cannot be allocated, the process is terminated instead of reporting the failure.
+template <typename Table>
+Table* alloc_block() {
+    return static_cast<Table*>(std::malloc(sizeof(Table) * 64));
+}
+
+}  // namespace
+
 bool alloc_attack_tables() {
-    direction = new (std::nothrow) int[64][64];
-    between = new (std::nothrow) u64[64][64];
-    diag_a8h1_attacks = new (std::nothrow) u64[64][128];
-    diag_a1h8_attacks = new (std::nothrow) u64[64][128];
-    file_attacks = new (std::nothrow) u64[64][128];
-    rank_attacks = new (std::nothrow) u64[64][128];
-    diag_a8h1_attack_count = new (std::nothrow) int[64][128];
-    diag_a1h8_attack_count = new (std::nothrow) int[64][128];
-    file_attack_count = new (std::nothrow) int[64][128];
-    rank_attack_count = new (std::nothrow) int[64][128];
+    direction = alloc_block<int[64]>();
+    between = alloc_block<u64[64]>();
+    diag_a8h1_attacks = alloc_block<u64[128]>();
+    diag_a1h8_attacks = alloc_block<u64[128]>();
+    file_attacks = alloc_block<u64[128]>();
+    rank_attacks = alloc_block<u64[128]>();
+    diag_a8h1_attack_count = alloc_block<int[128]>();
+    diag_a1h8_attack_count = alloc_block<int[128]>();
+    file_attack_count = alloc_block<int[128]>();
+    rank_attack_count = alloc_block<int[128]>();
     return direction && between && diag_a8h1_attacks && diag_a1h8_attacks && file_attacks &&
            rank_attacks && diag_a8h1_attack_count && diag_a1h8_attack_count && file_attack_count &&
            rank_attack_count;
 }
 
 void free_attack_tables() {
-    delete[] direction;
-    delete[] between;
-    delete[] diag_a8h1_attacks;
-    delete[] diag_a1h8_attacks;
-    delete[] file_attacks;
-    delete[] rank_attacks;
-    delete[] diag_a8h1_attack_count;
-    delete[] diag_a1h8_attack_count;
-    delete[] file_attack_count;
-    delete[] rank_attack_count;
+    std::free(direction);
+    std::free(between);
+    std::free(diag_a8h1_attacks);
+    std::free(diag_a1h8_attacks);
+    std::free(file_attacks);
+    std::free(rank_attacks);
+    std::free(diag_a8h1_attack_count);
+    std::free(diag_a1h8_attack_count);
+    std::free(file_attack_count);
+    std::free(rank_attack_count);
     direction = nullptr;
     between = nullptr;
     diag_a8h1_attacks = diag_a1h8_attacks = file_attacks = rank_attacks = nullptr;

@@ -1,18 +1,20 @@
 #include "eval/pawn_table.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 PawnEntry* pawn_table = nullptr;
 
 bool pawn_table_alloc() {
     pawn_table_free();  // a second call replaces the table instead of leaking it
-    pawn_table = new (std::nothrow) PawnEntry[PAWN_TABLE_SIZE];
+    // calloc, not a non-throwing new, which terminates where memory is too tight for
+    // the exception it makes inside; a zeroed table holds only the pawnless entry.
+    pawn_table = static_cast<PawnEntry*>(std::calloc(PAWN_TABLE_SIZE, sizeof(PawnEntry)));
     return pawn_table != nullptr;
 }
 
 void pawn_table_free() {
-    delete[] pawn_table;
+    std::free(pawn_table);
     pawn_table = nullptr;
 }
 

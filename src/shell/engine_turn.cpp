@@ -1,5 +1,6 @@
 #include "shell/engine_turn.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "board/attacks.h"
@@ -32,6 +33,8 @@ int no_move_result() {
     return side == WHITE ? RESULT_WHITE_MATED : RESULT_BLACK_MATED;
 }
 
+constexpr const char* BOOK_ERROR_LOST = "the bad book move is not recorded";
+
 }  // namespace
 
 Move book_move() {
@@ -43,10 +46,14 @@ Move book_move() {
     const char* text = book_move_text(found);
     int result = parse_move(text, root_moves, root_move_count, ENGLISH_LETTERS);
     if (result >= 0) return Move(result);
-    if (std::FILE* errors = std::fopen(ERROR_FILE_NAME, "a")) {
-        log_line(errors, "bad book move = %s pos = %s", text, key_text(book_key(view)));
-        std::fclose(errors);
+    std::FILE* errors = std::fopen(ERROR_FILE_NAME, "a");
+    if (!errors) {
+        report_file_problem("cannot open", ERROR_FILE_NAME, errno, BOOK_ERROR_LOST);
+        return 0;
     }
+    if (!log_line(errors, "bad book move = %s pos = %s", text, key_text(book_key(view))))
+        report_file_problem("cannot write", ERROR_FILE_NAME, errno, BOOK_ERROR_LOST);
+    std::fclose(errors);
     return 0;
 }
 

@@ -189,6 +189,12 @@ void monitor_start(int fd, bool with_thread) {
     monitor.ended = false;
     monitor.stopping = false;
     monitor.fd = fd;
+    // A closed descriptor is an input that has ended. It must not be polled: the wake-up
+    // pipe made next would take its number, and the reader would wait on its own pipe.
+    if (fcntl(fd, F_GETFD) == -1) {
+        monitor.ended = true;
+        return;
+    }
     if (!with_thread || pipe(monitor.wake_pipe) != 0) {
         // Without a wake-up pipe the thread could not be stopped: read directly.
         monitor.direct = true;

@@ -1,11 +1,13 @@
 #include "shell/io.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstring>
 #include <string>
 
+#include "shell/config.h"
 #include "shell/input_monitor.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -52,11 +54,33 @@ void write_framed(std::FILE* stream, bool framed, bool cp437 = true) {
     std::fflush(stream);
 }
 
+// A log that refuses a write (a full disk, a file-size limit) is closed with a word on
+// standard error; the engine plays on without it.
+void check_log() {
+    if (!log_stream || !std::ferror(log_stream)) return;
+    report_file_problem("cannot write", LOG_FILE_NAME, errno, "playing on without a log");
+    std::FILE* broken = log_stream;
+    log_stream = nullptr;
+    std::fclose(broken);
+}
+
+// Standard output that refuses a write has no reader any more (a closed pipe, a full
+// disk): the engine ends as at the end of its input. The text went to the log first.
+void check_console() {
+    if (std::ferror(stdout)) shutdown(2);
+}
+
 }  // namespace
 
 void write_console(const char* text) {
     write_text(stdout, text);
     std::fflush(stdout);
+    check_console();
+}
+
+void report_file_problem(const char* failed, const char* name, int error, const char* outcome) {
+    std::fprintf(stderr, "quirn: %s %s: %s; %s\n", failed, name, std::strerror(error), outcome);
+    std::fflush(stderr);
 }
 
 void print_line(const char* format, ...) {
@@ -66,6 +90,8 @@ void print_line(const char* format, ...) {
     va_end(args);
     write_framed(stdout, true);
     if (log_stream) write_framed(log_stream, true);
+    check_log();
+    check_console();
 }
 
 void print_echo(const char* format, ...) {
@@ -75,6 +101,8 @@ void print_echo(const char* format, ...) {
     va_end(args);
     write_framed(stdout, true, false);
     if (log_stream) write_framed(log_stream, true, false);
+    check_log();
+    check_console();
 }
 
 void print_raw(const char* format, ...) {
@@ -84,17 +112,21 @@ void print_raw(const char* format, ...) {
     va_end(args);
     write_framed(stdout, false);
     if (log_stream) write_framed(log_stream, false);
+    check_log();
+    check_console();
 }
 
-void log_line(std::FILE* stream, const char* format, ...) {
-    if (!stream) return;
+bool log_line(std::FILE* stream, const char* format, ...) {
+    if (!stream) return false;
     std::va_list args;
     va_start(args, format);
     format_message(format, args);
     va_end(args);
     write_text(stream, message_buffer);
     std::fputc('\n', stream);
-    std::fflush(stream);
+    bool written = std::fflush(stream) == 0 && !std::ferror(stream);
+    if (stream == log_stream) check_log();
+    return written;
 }
 
 char* read_line() { return read_line(line_buffer, int(sizeof line_buffer)); }

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdio>
 
+// print_line, print_raw and the console writer end the process with status 2 when
+// standard output refuses a write: nobody reads the engine any more.
+
 // Formats a line; "%s\n" in protocol mode (xboard or UCI), "\n%s" at the console; copied
 // to the log.
 void print_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -15,13 +18,18 @@ void print_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void print_echo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats text without framing; copied to the log.
 void print_raw(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Formats "%s\n" to the given stream only (the log or the error file).
-void log_line(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Formats "%s\n" to the given stream only (the log or the error file); false if the
+// stream refused it. A log that refuses a write is closed with a word on standard error.
+bool log_line(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Writes text (code page 437 bytes) to standard output as UTF-8 and flushes; not logged.
 // For the few console texts that bypass the log: the banner, the allocation report, the
 // language menu, the seconds after a console search, and of the thinking lines the
 // front end's form and the console's mate count.
 void write_console(const char* text);
+// Tells standard error that one of the engine's files cannot be used, why (an errno
+// value) and what the engine does without it: "quirn: cannot open quirn.log: Permission
+// denied; playing on without a log".
+void report_file_problem(const char* failed, const char* name, int error, const char* outcome);
 
 // The next line of standard input without its line feed (at most 513 characters; the
 // rest of a longer line arrives as the next line). Ends the process with status 2 at the

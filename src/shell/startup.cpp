@@ -14,6 +14,7 @@
 #include "shell/io.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "shell/standard_streams.h"
 #include "shell/time_control.h"
 #include "shell/uci.h"
 
@@ -87,15 +88,15 @@ void shutdown(int status) {
     attack_tables_allocated = false;
     tt_free();
     std::fflush(stdout);
-    if (log_stream) {
-        log_line(log_stream, "\n[exit] status=%d\n", status);
-        std::fclose(log_stream);
-        log_stream = nullptr;
-    }
+    if (log_stream) log_line(log_stream, "\n[exit] status=%d\n", status);
+    // A log that could not take the line is closed already.
+    if (log_stream) std::fclose(log_stream);
+    log_stream = nullptr;
     std::exit(status);
 }
 
 int run_engine() {
+    prepare_standard_streams();
     monitor_start(0);
     read_config();
     start_tables();

@@ -41,6 +41,9 @@ const std::string HELLO = FRESH_LINE +
                           "feature myname=\"Quirn v1.9 QX\"\n"
                           "feature done=1\n";
 
+// The log has no fresh line: the menu that needs it is not logged.
+const std::string LOGGED_HELLO = HELLO.substr(FRESH_LINE.size());
+
 const std::string LOG_HEADER = "**** quirn.log  MM/DD/YY ****\n";
 
 std::string exit_line(int status) { return "\n[exit] status=" + std::to_string(status) + "\n\n"; }
@@ -124,6 +127,9 @@ struct Case {
 };
 
 std::string long_line(char c, int n) { return std::string(std::size_t(n), c); }
+
+const std::string LOG_INSIDE_A_LINE = "[input]xboard\n[input]protover 2\n" + LOGGED_HELLO +
+                                      "[input]ping 1\npong 1\n[input]ping 2\npong 2\n";
 
 // The values the UCI options show as their defaults.
 struct UciDefaults {
@@ -366,6 +372,16 @@ const Case CASES[] = {
      }()},
     {"uci_end_of_input", nullptr, "uci\nisready\n", uci_hello() + "readyok\n", 2, nullptr},
     {"end_of_input_at_the_menu", "log 1\n", "", "", 2, ""},
+    {"end_of_input_inside_a_line", "log 1\n", "xboard\nprotover 2\nping 1\nping 2",
+     HELLO + "pong 1\npong 2\n", 2, LOG_INSIDE_A_LINE.c_str()},
+    {"end_of_input_inside_a_console_move", nullptr, "1\n\nforce\ne4",
+     console_start(ENGLISH) + "\n1 " +
+         board(ENGLISH, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR") + "\n1 . . . ",
+     2, nullptr},
+    // The reader sees the end while the engine searches; the move still comes.
+    {"end_of_input_during_a_search", nullptr,
+     "xboard\nprotover 2\nsetboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\nsd 2\ngo\n",
+     HELLO + "move a1a8\n1-0 {Checkmate}\n", 2, nullptr},
     {"end_of_input_at_the_help_prompt", nullptr, "1\n", help(ENGLISH) + press_enter(ENGLISH), 2,
      nullptr},
     {"no_transposition_table", "hash 0\n", "xboard\nprotover 2\nquit\n", HELLO, 0, nullptr, 0},
@@ -479,11 +495,13 @@ TEST(TranscriptExit, QuitWhileInputStaysOpen) {
     EXPECT_EQ(run.out, prologue() + HELLO);
 }
 
-// A log that cannot be opened leaves logging off without a word.
-TEST(TranscriptLog, UnopenableLogIsSilent) {
+// A log that cannot be opened leaves logging off; the console does not hear of it,
+// standard error does.
+TEST(TranscriptLog, UnopenableLogLeavesTheConsoleAlone) {
     Session run = session("xboard\nprotover 2\nping 1\nquit\n", "log 1\n", "mkdir quirn.log &&");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
+    EXPECT_EQ(run.err, "quirn: cannot open quirn.log: Is a directory; playing on without a log\n");
 }
 
 // A hash size beyond the machine is cut to what can be had, and the report says so.
@@ -544,6 +562,130 @@ TEST(TranscriptMemory, TightAddressSpace) {
             << kb << " KB: " << run.out;
         ASSERT_LT(kb, high + 65536) << "no room for the tables 64 MB above the loader's needs";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// For sessions that need more plumbing than redirected files: runs a bash script in a
+// scratch directory holding "input" and quirn.ini. The script starts the engine as
+// "$QUIRN", puts its standard output and error in "stdout" and "stderr" and its exit
+// status in the file "status".
+Session scripted_session(const std::string& script, const std::string& input) {
+    Session run;
+    ScratchDir dir;
+    if (dir.path.empty()) return run;
+    write_file(dir / "input", input);
+    write_file(dir / "quirn.ini", "log 1\n");
+    write_file(dir / "script", "export NO_COLOR=1 QUIRN='" QUIRN_BINARY "'\n" + script);
+    std::system(("cd '" + dir.path + "' && bash script").c_str());
+    std::string status = read_file(dir / "status");
+    if (!status.empty()) run.status = std::atoi(status.c_str());
+    run.out = read_file(dir / "stdout");
+    run.err = read_file(dir / "stderr");
+    // The only log these sessions keep is a plain file (never a link to a device).
+    run.has_log = std::filesystem::is_regular_file(dir / "quirn.log") &&
+                  !std::filesystem::is_symlink(dir / "quirn.log");
+    if (run.has_log)
+        run.log = std::regex_replace(
+            read_file(dir / "quirn.log"),
+            std::regex("\\*\\*\\*\\* quirn\\.log  \\d\\d/\\d\\d/\\d\\d \\*\\*\\*\\*"),
+            "**** quirn.log  MM/DD/YY ****");
+    return run;
+}
+
+// Standard input or output taken away: the engine ends with status 2, as at the end of
+// its input, with the exit line in the log, and never hangs or dies on a signal.
+struct LostStream {
+    const char* name;
+    const char* redirections;  // of the engine's standard input and output
+    std::string out;
+};
+
+const LostStream LOST_STREAMS[] = {
+    {"input_closed_at_start", "<&- > stdout", prologue()},
+    {"input_unreadable", "< / > stdout", prologue()},  // a directory: every read fails
+    {"output_closed_at_start", "< input >&-", ""},
+    {"output_on_a_full_disk", "< input > /dev/full", ""},
+};
+
+TEST(TranscriptResources, StandardStreamTakenAway) {
+    for (const LostStream& c : LOST_STREAMS) {
+        Session run = scripted_session(std::string("timeout 60 \"$QUIRN\" ") + c.redirections +
+                                           " 2> stderr; echo $? > status\n",
+                                       "xboard\nprotover 2\nquit\n");
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.out, c.out) << c.name;
+        EXPECT_EQ(run.log, LOG_HEADER + exit_line(2)) << c.name;
+        EXPECT_EQ(run.err, "") << c.name;
+    }
+}
+
+// The reader of standard output goes away after the greeting; the next reply fails.
+// The log keeps that reply and the exit line.
+TEST(TranscriptResources, OutputPipeClosedByItsReader) {
+    std::string greeting = prologue() + HELLO;
+    Session run = scripted_session(
+        "trap '' PIPE\n"
+        "mkfifo to_engine from_engine\n"
+        "head -c " +
+            std::to_string(greeting.size()) +
+            " < from_engine > stdout & reader=$!\n"
+            "timeout 60 \"$QUIRN\" < to_engine > from_engine 2> stderr & engine=$!\n"
+            "exec 3> to_engine\n"
+            "printf 'xboard\\nprotover 2\\n' >&3\n"
+            "wait $reader\n"
+            "printf 'ping 1\\nquit\\n' >&3\n"
+            "wait $engine; echo $? > status\n",
+        "");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, greeting);
+    EXPECT_EQ(run.log, LOG_HEADER + "[input]xboard\n[input]protover 2\n" + LOGGED_HELLO +
+                           "[input]ping 1\npong 1\n" + exit_line(2));
+}
+
+// A log that cannot be written, on a full disk or past the file-size limit, is given up
+// with a word on standard error; the session goes on untouched.
+TEST(TranscriptResources, LogOnAFullDisk) {
+    Session run =
+        session("xboard\nprotover 2\nping 1\nquit\n", "log 1\n", "ln -s /dev/full quirn.log &&");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
+    EXPECT_EQ(run.err,
+              "quirn: cannot write quirn.log: No space left on device; playing on without a log\n");
+}
+
+TEST(TranscriptResources, LogPastTheFileSizeLimit) {
+    std::string quiet;  // logged, but no reply
+    for (int i = 0; i < 300; ++i) quiet += "easy\n";
+    Session run =
+        session("xboard\nprotover 2\n" + quiet + "ping 1\nquit\n", "log 1\n", "ulimit -f 2 &&");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
+    EXPECT_EQ(run.err, "quirn: cannot write quirn.log: File too large; playing on without a log\n");
+    std::string whole = LOG_HEADER + "[input]xboard\n[input]protover 2\n" + LOGGED_HELLO;
+    for (int i = 0; i < 300; ++i) whole += "[input]easy\n";
+    ASSERT_GT(run.log.size(), 0u);
+    EXPECT_LE(run.log.size(), 2048u);
+    EXPECT_EQ(whole.compare(0, run.log.size(), run.log), 0) << run.log;
+}
+
+// In a folder the engine may not write to, the log cannot be made: a word on standard
+// error, and the session goes on. (Root writes anywhere, so it runs without privileges.)
+TEST(TranscriptResources, ReadOnlyFolder) {
+    Session run = scripted_session(
+        ": > stdout; : > stderr; : > status\n"
+        "drop=''; [ \"$(id -u)\" = 0 ] && drop='setpriv --bounding-set=-all --inh-caps=-all'\n"
+        "chmod 555 .\n"
+        "$drop timeout 60 \"$QUIRN\" < input > stdout 2> stderr; echo $? > status\n"
+        "chmod 755 .\n",
+        "xboard\nprotover 2\nping 1\nquit\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
+    EXPECT_EQ(run.err,
+              "quirn: cannot open quirn.log: Permission denied; playing on without a log\n");
+    EXPECT_FALSE(run.has_log);
 }
 
 }  // namespace
