@@ -59,8 +59,11 @@ int play_out(const PlayOut& p, bool mirrored, std::mt19937& random, int* ends) {
         std::shuffle(order.begin(), order.end(), random);
         if (p.promote_first)
             std::stable_sort(order.begin(), order.end(), [](Move a, Move b) {
-                return (move_promotion(a) ? 2 : move_captured(a) ? 1 : 0) >
-                       (move_promotion(b) ? 2 : move_captured(b) ? 1 : 0);
+                return (move_promotion(a)  ? 2
+                        : move_captured(a) ? 1
+                                           : 0) > (move_promotion(b)  ? 2
+                                                   : move_captured(b) ? 1
+                                                                      : 0);
             });
         bool moved = false;
         for (Move m : order) {
@@ -99,8 +102,8 @@ TEST(PlayedOut, EdgePositionsKeepTheirRulesMoveAfterMove) {
         {"most moves", "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1", 300, false},
         // every pawn of both sides promotes, captures and promotions first
         {"promotions", "8/PPPPPPPP/k7/8/8/K7/pppppppp/8 w - - 0 1", 300, true},
-        {"promotions on captures", "rnbq1bnr/PPPPPPPP/8/2k5/5K2/8/pppppppp/RNBQ1BNR w - - 0 1",
-         300, true},
+        {"promotions on captures", "rnbq1bnr/PPPPPPPP/8/2k5/5K2/8/pppppppp/RNBQ1BNR w - - 0 1", 300,
+         true},
         // kings and a rook or a pawn shuffle: repetitions and the fifty-move rule come often
         {"rook ending", "8/8/4k3/8/8/4K3/8/R7 w - - 0 1", 300, false},
         {"blocked pawns", "8/8/3k4/3p4/3P4/3K4/8/8 w - - 0 1", 300, false},
