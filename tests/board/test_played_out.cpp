@@ -117,7 +117,9 @@ TEST(PlayedOut, EdgePositionsKeepTheirRulesMoveAfterMove) {
             if (testing::Test::HasFailure()) return;
             // Each game got somewhere: the long ones past the record's drop at 200 entries.
             EXPECT_GT(played, 20) << p.name;
-            if (p.plies == 600) EXPECT_GT(played, 200) << p.name;
+            if (p.plies == 600) {
+                EXPECT_GT(played, 200) << p.name;
+            }
         }
     }
     // The games met every kind of end on the way (and took it back).
