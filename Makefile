@@ -14,7 +14,7 @@ RELEASE_DIR := build/release-$(notdir $(CXX))
 COMPILER_FLAG := -DCMAKE_CXX_COMPILER=$(CXX)
 endif
 
-.PHONY: engine run test deps build build-asan build-tsan install format format-check clean
+.PHONY: engine run test fuzz deps build build-asan build-tsan install format format-check clean
 
 # `make` alone builds the engine; with EXE=<path> (as testing frameworks call it) the
 # binary is also copied there.
@@ -52,6 +52,10 @@ test: build build-asan build-tsan
 	cd $(RELEASE_DIR) && ctest --output-on-failure -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+# Builds the libFuzzer targets with clang and runs each a few seconds from its seed corpus.
+fuzz: deps
+	tools/fuzz/run 5
 
 # Puts quirn on the PATH: $(PREFIX)/bin/quirn (PREFIX=$$HOME/.local needs no root).
 install: engine

@@ -238,13 +238,19 @@ MoveSlot* evasions(MoveSlot* list, int ply) {
     const int checker_count = std::popcount(checkers);
 
     // directions in which a checking slider looks at the king; the king must not step
-    // further along them, though the square behind it does not look attacked yet
-    int lines[2] = {0, 0};
+    // further along them, though the square behind it does not look attacked yet. A game
+    // has at most two checkers; a set-up position may have a slider on every line.
+    int lines[8];
     int line_count = 0;
-    for (u64 set = checkers; set && line_count < 2;) {
+    for (u64 set = checkers & (diag_sliders() | orth_sliders()); set;) {
         Square c = pop_lowest(set);
-        lines[line_count++] = type_of(board[c]) == PAWN ? 0 : direction[c][king];
+        lines[line_count++] = direction[c][king];
     }
+    auto away_from_a_slider = [&](int d) {
+        for (int i = 0; i < line_count; ++i)
+            if (lines[i] == d) return true;
+        return false;
+    };
 
     const int king_code = C == WHITE ? W_KING : B_KING;
     u64 steps = king_attacks[king] & ~G::own_men();
@@ -252,7 +258,7 @@ MoveSlot* evasions(MoveSlot* list, int ply) {
     while (steps) {
         Square to = pop_lowest(steps);
         int d = direction[king][to];
-        if (d != 0 && (d == lines[0] || d == lines[1])) continue;
+        if (away_from_a_slider(d)) continue;
         if (is_attacked(to, enemy)) continue;
         list = emit(list, king_base | Move(to) << 6 | Move(board[to]) << 16);
     }

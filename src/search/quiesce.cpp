@@ -11,7 +11,9 @@
 #include "search/ordering.h"
 #include "search/root_search.h"
 #include "search/search.h"
+#include "search/search_limits.h"
 #include "search/search_stack.h"
+#include "shell/time_control.h"
 
 namespace {
 
@@ -112,7 +114,13 @@ inline void mark(MoveSlot* from, MoveSlot* to, Move bits) {
 // Stand pat and the common start of both functions. Returns true when the node is
 // decided (ply limit or a stand-pat cut-off) with its score in *result.
 inline bool stand_pat(int& alpha, int beta, int ply, int& min_gain, int* result) {
+    if (nodes >= node_budget) {
+        request_stop();
+        *result = 0;
+        return true;
+    }
     ++nodes;
+    if (ply > sel_depth) sel_depth = ply;
     pv_length[ply] = ply;
     if (ply >= MAX_PLY) {
         time_up = 1;

@@ -1,5 +1,6 @@
 #include "search/root_search.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 #include "search/history.h"
 #include "search/ordering.h"
 #include "search/search.h"
+#include "search/search_limits.h"
 #include "search/search_stack.h"
 #include "search/threads.h"
 #include "search/tt.h"
@@ -20,12 +22,14 @@
 #include "shell/notation.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
+#include "shell/uci_info.h"
 
 constinit thread_local int best_score = 0;
 constinit thread_local int time_up = 0;
 constinit thread_local int root_unstable = 0;
-constinit thread_local u32 nodes = 0;
+constinit thread_local u64 nodes = 0;
 constinit thread_local int iteration = 0;
+constinit thread_local int in_preliminary_pass = 0;
 constinit thread_local int root_alpha = -INFINITE_SCORE;
 constinit thread_local int root_beta = INFINITE_SCORE;
 constinit thread_local int easy_move = 0;
@@ -110,25 +114,40 @@ struct RootSearch {
     int best_in_window;  // best score inside the window, -INFINITE_SCORE while none
 };
 
-// The root list copied from root_moves, and record 0 of the search stack.
+// Whether the caller lets the search consider root move m.
+bool move_allowed(Move m) {
+    const Move* first = search_limits.moves;
+    const Move* end = first + search_limits.move_count;
+    return search_limits.move_count == 0 || std::find(first, end, m) != end;
+}
+
+// The root list copied from root_moves (those the caller allows), and record 0 of the
+// search stack.
 void prepare_root_list(RootSearch& rs) {
     rs.list = move_buffer;
-    rs.count = root_move_count;
-    for (int i = 0; i < rs.count; ++i) rs.list[i] = {root_moves[i].move, 0};
+    rs.count = 0;
+    for (int i = 0; i < root_move_count; ++i)
+        if (move_allowed(root_moves[i].move)) rs.list[rs.count++] = {root_moves[i].move, 0};
     PlyState& root = search_stack[0];
     root.key = hash_key;
     root.next = 0;
     root.end = rs.count;
     root.in_check = in_check();
     root.ext_flags = 0;
-    check_counter = -2147483647;  // no time check before the first iteration
     iteration = 1;
     nodes = 0;
+    node_budget = search_limits.node_limit;
+    sel_depth = 0;
+    pv_line_count = 0;
 }
 
 // A shallow search of every move orders the list; a mate in one ends the pass at once.
+// The clock does not stop this pass, but a stop request does: the moves it did not
+// finish then go last.
 void preliminary_pass(RootSearch& rs) {
     MoveSlot* list = rs.list;
+    check_counter = 0;
+    in_preliminary_pass = 1;
     for (int i = 0; i < rs.count; ++i) {
         Move m = list[i].move;
         int delta = enter_root_move(m, rs.count);
@@ -141,8 +160,15 @@ void preliminary_pass(RootSearch& rs) {
                             ? DRAW_SCORE
                             : -search(-INFINITE_SCORE, INFINITE_SCORE, 1, ONE_PLY + delta, 0);
         unmake_move(m, 0);
+        if (time_up) {
+            for (int j = i; j < rs.count; ++j) list[j].score = -INFINITE_SCORE;
+            break;
+        }
     }
+    in_preliminary_pass = 0;
     sort_by_score(list, rs.count, rs.count);
+    // A pass stopped before its first move was scored knows no score.
+    if (list[0].score == -INFINITE_SCORE) list[0].score = DRAW_SCORE;
     best_score = list[0].score;
     rs.first_score = list[0].score;
 }
@@ -153,7 +179,7 @@ void preliminary_pass(RootSearch& rs) {
 // last search.
 int search_root_move(RootSearch& rs, int i, int beta, bool first) {
     Move m = rs.list[i].move;
-    u32 before = nodes;
+    u64 before = nodes;
     int delta = enter_root_move(m, rs.count);
     int score;
     if ((m & root_mv_draw) || is_draw_after_move(0, 2)) {
@@ -304,10 +330,68 @@ bool skips_iteration(int h, int d) {
     return (d + i) / s % 2 == 1;
 }
 
+// Root move i searched at the iteration's depth with the window (alpha, beta): a null
+// window first when it is not the first candidate, the full one again when the move
+// scores inside it.
+int search_line_move(RootSearch& rs, int i, int alpha, bool first) {
+    Move m = rs.list[i].move;
+    int delta = enter_root_move(m, rs.count);
+    int score;
+    if ((m & root_mv_draw) || is_draw_after_move(0, 2)) {
+        score = DRAW_SCORE;
+        pv_length[1] = 1;
+    } else {
+        int beta = first ? INFINITE_SCORE : alpha + 1;
+        score = -search(-beta, -alpha, 1, rs.depth + delta, 1);
+        if (!first && score > alpha && !time_up) {
+            if (search_stack[1].in_check) {
+                MoveSlot* end = gen_evasions(&move_buffer[rs.count], 1);
+                search_stack[1].end = int(end - move_buffer);
+            }
+            score = -search(-INFINITE_SCORE, -alpha, 1, rs.depth + delta, 1);
+        }
+    }
+    unmake_move(m, 0);
+    return score;
+}
+
+// After a completed iteration, when more than one line is asked for: line k is the best
+// of the root moves not in lines 0 .. k-1, searched with a full window at the same depth
+// and moved to place k of the list. Lines stopped by the clock are dropped.
+void search_more_lines(RootSearch& rs) {
+    const int wanted = std::min(search_limits.multi_pv, rs.count);
+    pv_line_count = 1;
+    for (int k = 1; k < wanted; ++k) {
+        int alpha = -INFINITE_SCORE;
+        int best = -1;
+        PvLine& line = pv_lines[k];
+        for (int i = k; i < rs.count; ++i) {
+            int score = search_line_move(rs, i, alpha, best < 0);
+            if (time_up) return;
+            if (score <= alpha && best >= 0) continue;
+            alpha = score;
+            best = i;
+            line.score = score;
+            line.bound = BOUND_EXACT;
+            line.depth = iteration;
+            line.moves[0] = rs.list[i].move;
+            line.length = pv_length[1] > 1 ? pv_length[1] : 1;
+            for (int p = 1; p < line.length; ++p) line.moves[p] = pv[1][p];
+        }
+        move_to_front(rs.list + k, best - k);
+        pv_line_count = k + 1;
+        if (uci_mode) print_info(line, k + 1);
+    }
+}
+
 // After a completed iteration: whether the time used, weighed against how settled the
-// result is, says stop. The third completed iteration that mates always stops.
+// result is, says stop. The third completed iteration that mates always stops, and so
+// does the first that finds a mate as short as the caller looks for.
 bool stop_after_iteration(RootSearch& rs) {
     if (!rs.main) return false;
+    if (search_limits.mate_moves > 0 && rs.alpha >= MATE_BOUND &&
+        mate_distance(rs.alpha) <= search_limits.mate_moves)
+        return true;
     if (rs.alpha >= MATE_BOUND) return ++rs.mate_iterations >= 3;
     if (rs.best_changed) return false;
     u32 used = 0;  // percent of the soft limit
@@ -352,6 +436,7 @@ void deepen(RootSearch& rs) {
             return;
         }
         complete_iteration(rs);
+        if (rs.main && search_limits.multi_pv > 1) search_more_lines(rs);
         if (stop_after_iteration(rs)) return;
     }
 }
@@ -365,6 +450,18 @@ int mate_distance(int score) {
 }
 
 void print_thinking(int score, int mark) {
+    // The line is kept as the best line of the search: the last one shown names the move.
+    PvLine& best = pv_lines[0];
+    best.score = score;
+    best.bound = mark > 0 ? BOUND_LOWER : mark < 0 ? BOUND_UPPER : BOUND_EXACT;
+    best.depth = iteration;
+    best.length = pv_length[0] > 1 ? pv_length[0] : 1;
+    for (int k = 0; k < best.length; ++k) best.moves[k] = pv[0][k];
+    if (pv_line_count == 0) pv_line_count = 1;
+    if (uci_mode) {
+        print_info(best, 1);
+        return;
+    }
     if (post_level == 0 || iteration <= post_level) return;
     int n = mate_distance(score);
     char first[40];
@@ -426,14 +523,16 @@ Move search_root() {
     rs.main = true;
     prepare_root_list(rs);
     preliminary_pass(rs);
-    if (std::abs(rs.first_score) < MATE_BOUND && rs.count > 1) {
+    // A single legal move needs no iterations; a single move the caller allows does.
+    if (!time_up && std::abs(rs.first_score) < MATE_BOUND &&
+        (rs.count > 1 || search_limits.move_count > 0)) {
         const bool helped = search_with_helpers && search_threads() > 1;
         if (helped) start_helpers_at(rs);
         deepen(rs);
         if (helped) stop_helpers();
         if (log_stream)
             log_line(log_stream, "\n[think] et=%d  nodes=%llu  move=%s  score=%d", elapsed() / 10,
-                     (unsigned long long)(searched_nodes()), move_long(rs.list[0].move),
+                     static_cast<unsigned long long>(searched_nodes()), move_long(rs.list[0].move),
                      best_score);
     }
     return rs.list[0].move;
@@ -465,6 +564,8 @@ void helper_search(const HelperStart& start) {
     rs.first_score = best_score = start.first_score;
     iteration = 1;
     nodes = 0;
+    node_budget = NO_NODE_LIMIT;
+    sel_depth = 0;
     check_counter = 0;
     time_up = helper_must_stop(0);
     if (!time_up) deepen(rs);

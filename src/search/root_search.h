@@ -11,10 +11,14 @@ extern constinit thread_local int best_score;
 extern constinit thread_local int time_up;
 // Instability bits of the root search; while non-zero, the soft time limit does not stop.
 extern constinit thread_local int root_unstable;
-// Nodes visited since the current search began (main and quiescence search).
-extern constinit thread_local u32 nodes;
+// Nodes visited since the current search began (main and quiescence search); 64 bits, so
+// that an analysis of hours does not wrap.
+extern constinit thread_local u64 nodes;
 // Current iteration depth in plies.
 extern constinit thread_local int iteration;
+// 1 while the preliminary pass orders the root list: the clock does not stop it, only a
+// stop request does.
+extern constinit thread_local int in_preliminary_pass;
 
 // The root window of the current pass.
 extern constinit thread_local int root_alpha;

@@ -9,6 +9,7 @@
 #include "search/pruning.h"
 #include "search/quiesce.h"
 #include "search/root_search.h"
+#include "search/search_limits.h"
 #include "search/search_stack.h"
 #include "search/threads.h"
 #include "search/tt.h"
@@ -16,6 +17,7 @@
 #include "shell/time_control.h"
 
 constinit thread_local int check_counter = 0;
+constinit thread_local u64 node_budget = NO_NODE_LIMIT;
 
 bool is_draw_after_move(int ply, int needed) {
     int reversible = fifty[ply + 1];
@@ -47,6 +49,21 @@ inline int generate_replies(int ply) {
     return int(end - move_buffer) - first;
 }
 
+// Only the main thread keeps the clock and the node limit; a helper shows its node count
+// and stops when the main thread does.
+void look_at_clock() {
+    if (thread_index != 0) {
+        if (helper_must_stop(nodes)) time_up = 1;
+        return;
+    }
+    check_time();
+    const u64 limit = search_limits.node_limit;
+    if (limit != NO_NODE_LIMIT) {
+        const u64 helped = helper_nodes();
+        node_budget = helped < limit ? limit - helped : 0;
+    }
+}
+
 inline int child_score(int alpha, int beta, int ply, int depth) {
     return depth > 0 ? -search(-beta, -alpha, ply + 1, depth, 1)
                      : -quiesce(-beta, -alpha, ply + 1, qcd);
@@ -55,8 +72,14 @@ inline int child_score(int alpha, int beta, int ply, int depth) {
 }  // namespace
 
 int search(int alpha, int beta, int ply, int depth, int null_ok) {
-    // 1-3: count the node, stop at the ply limit, look at the clock now and then.
+    // 1-3: count the node (the caller's node limit stops the search before it passes),
+    // stop at the ply limit, look at the clock now and then.
+    if (nodes >= node_budget) {
+        request_stop();
+        return 0;
+    }
     ++nodes;
+    if (ply > sel_depth) sel_depth = ply;
     pv_length[ply] = ply;
     if (ply >= MAX_PLY) {
         time_up = 1;
@@ -64,11 +87,7 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
     }
     if (++check_counter > 1000) {
         check_counter = 0;
-        // Only the main thread keeps the clock; a helper stops when the main thread does.
-        if (thread_index == 0)
-            check_time();
-        else if (helper_must_stop(nodes))
-            time_up = 1;
+        look_at_clock();
         if (time_up) return 0;
     }
     PlyState& st = search_stack[ply];

@@ -15,6 +15,11 @@ constexpr int ONE_PLY = 12;
 
 // Calls of search until the next look at the clock; raised by every node.
 extern constinit thread_local int check_counter;
+// The node count at which the thread's search stops: on the main thread the caller's
+// node limit less the nodes the helpers have searched (brought up to date whenever the
+// main thread looks at the clock), so that the limit counts every thread; a helper has
+// none and stops with the main thread.
+extern constinit thread_local u64 node_budget;
 
 // Searches the node at ply (>= 1) reached by the moves on search_stack, to depth in
 // twelfths of a ply. null_ok allows null-move pruning at this node.

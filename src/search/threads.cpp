@@ -95,6 +95,8 @@ void end_helpers() {
     std::unique_lock<std::mutex> guard(pool.lock);
     const int started = pool.answered;
     pool.closing = true;
+    // Helpers still searching (the process ends during a search) stop first.
+    helpers_stop.store(true, std::memory_order_relaxed);
     pool.changed.notify_all();
     guard.unlock();
     for (int k = 1; k <= started; ++k) pthread_join(pool.threads[k], nullptr);

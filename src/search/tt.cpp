@@ -119,6 +119,18 @@ void tt_age() {
     for (u64 i = 0; i < tt_count; ++i) tt_entries[i].data |= TT_STALE;
 }
 
+int tt_hashfull() {
+    const u64 sample = tt_count < 1000 ? tt_count : 1000;
+    if (sample == 0) return 0;
+    u64 used = 0;
+    for (u64 i = 0; i < sample; ++i) {
+        // The helpers may be writing these entries.
+        const u64 data = load(tt_entries[i].data);
+        if (data != 0 && !(data & TT_STALE)) ++used;
+    }
+    return int(used * 1000 / sample);
+}
+
 bool tt_probe(int ply, TTHit* hit) {
     if (!tt_count) return false;
     TTEntry* e = &tt_entries[hash_key & tt_mask];

@@ -57,6 +57,8 @@ bool tt_probe(int ply, TTHit* hit);
 void tt_store(int ply, int depth, int bound, int mate_threat, int score, Move move);
 // Marks every entry stale (start of a search that keeps the table).
 void tt_age();
+// Per mille of the table that the current search uses, from a sample of its first entries.
+int tt_hashfull();
 
 // Starts loading the bucket of the current position into the cache, so that the
 // probe of the node about to be searched finds it there.

@@ -8,7 +8,7 @@
 #include "shell/loop_state.h"
 #include "shell/time_control.h"
 
-u32 bench_nodes = 0;
+u64 bench_nodes = 0;
 double bench_ms = 0;
 
 namespace {
@@ -37,7 +37,7 @@ void run_bench_positions(int count, int depth_cut) {
     int saved_helpers = search_with_helpers;
     search_with_helpers = 0;
     print_line("bench ");
-    u32 total_nodes = 0;
+    u64 total_nodes = 0;
     double total_ms = 0;
     for (int i = 0; i < count && i < 6; ++i) {
         set_position(BENCH_POSITIONS[i].fen);
@@ -52,7 +52,8 @@ void run_bench_positions(int count, int depth_cut) {
     double seconds = total_ms / 1000;
     // A run too fast for the clock reports a rate of 0 rather than dividing by zero.
     u32 rate = seconds > 0 ? u32(double(total_nodes) / seconds) : 0;
-    print_raw(" n/s = %u/%.2f = %u\n", total_nodes, seconds, rate);
+    print_raw(" n/s = %llu/%.2f = %u\n", static_cast<unsigned long long>(total_nodes), seconds,
+              rate);
     bench_nodes = total_nodes;
     bench_ms = total_ms;
     post_level = saved_post;

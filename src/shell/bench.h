@@ -10,5 +10,5 @@ void run_bench();
 // positions, each `depth_cut` plies shallower than in the full benchmark, with the
 // output and bookkeeping of run_bench.
 void run_bench_positions(int count, int depth_cut);
-extern u32 bench_nodes;  // node total of the last run
+extern u64 bench_nodes;  // node total of the last run
 extern double bench_ms;  // time total of the last run in milliseconds

@@ -49,6 +49,13 @@ void prepare_tables() {
     init_engine();
 }
 
+// Gives the tables back, so that a memory checker finds nothing left at the end.
+int release_tables(int status) {
+    free_attack_tables();
+    tt_free();
+    return status;
+}
+
 int run_perft(int argc, char** argv) {
     int depth = 0;
     if (argc < 3 || argc > 4 || !read_depth(argv[2], &depth)) {
@@ -58,7 +65,7 @@ int run_perft(int argc, char** argv) {
     prepare_tables();
     if (argc == 4 && !set_counting_position(argv[3])) {
         std::fprintf(stderr, "%s\n", fen_error);
-        return STATUS_USAGE;
+        return release_tables(STATUS_USAGE);
     }
     auto start = std::chrono::steady_clock::now();
     u64 total = perft_divide(depth);
@@ -66,7 +73,7 @@ int run_perft(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(stderr, "time %.3f s, %.0f leaf nodes per second\n", seconds,
                  seconds > 0 ? double(total) / seconds : 0.0);
-    return 0;
+    return release_tables(0);
 }
 
 // The benchmark as the "bench" command runs it, without the press-Enter prompt, and a
@@ -75,8 +82,8 @@ int run_bench_command() {
     prepare_tables();
     run_bench();
     u32 rate = bench_ms > 0 ? u32(double(bench_nodes) * 1000.0 / bench_ms) : 0;
-    std::printf("%u nodes %u nps\n", bench_nodes, rate);
-    return 0;
+    std::printf("%llu nodes %u nps\n", static_cast<unsigned long long>(bench_nodes), rate);
+    return release_tables(0);
 }
 
 }  // namespace

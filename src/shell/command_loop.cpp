@@ -10,6 +10,7 @@
 #include "shell/display.h"
 #include "shell/engine_turn.h"
 #include "shell/fen.h"
+#include "shell/input_monitor.h"
 #include "shell/io.h"
 #include "shell/loop_state.h"
 #include "shell/messages.h"
@@ -120,6 +121,36 @@ static_assert(std::size(PROTOCOL_COMMANDS) == PROTOCOL_COUNT &&
                   keywords_in_order(PROTOCOL_COMMANDS),
               "one keyword per protocol command, in the order of the ProtocolCommand values");
 constexpr auto PROTOCOL_WORDS = keyword_words(PROTOCOL_COMMANDS);
+
+// The words that act while the engine thinks.
+enum UrgentCommand : int {
+    URGENT_MOVE_NOW,
+    URGENT_QUIT,
+    URGENT_END,
+    URGENT_COUNT,
+};
+
+constexpr Keyword<UrgentCommand> URGENT_COMMANDS[] = {
+    {"?", URGENT_MOVE_NOW},
+    {"quit", URGENT_QUIT},
+    {"end", URGENT_END},
+};
+static_assert(std::size(URGENT_COMMANDS) == URGENT_COUNT && keywords_in_order(URGENT_COMMANDS),
+              "one keyword per urgent command, in the order of the UrgentCommand values");
+constexpr auto URGENT_WORDS = keyword_words(URGENT_COMMANDS);
+
+// Urgent lines are short; a longer line is never one of them.
+constexpr int URGENT_LINE_SIZE = 64;
+
+// The urgent command a line starts with, or -1.
+int urgent_command(const char* line) {
+    char word[URGENT_LINE_SIZE];
+    std::strncpy(word, line, sizeof word - 1);
+    word[sizeof word - 1] = 0;
+    return find_keyword(word, URGENT_WORDS.data());
+}
+
+bool is_urgent(const char* line) { return urgent_command(line) >= 0; }
 
 // Where the loop goes on after a line: show the board first, or only the prompt.
 enum Entry { BOARD, PROMPT, LEAVE };
@@ -318,6 +349,17 @@ void handshake() {
     } else {
         init_engine();
     }
+}
+
+void listen_in_protocol() {
+    char line[URGENT_LINE_SIZE];
+    if (!monitor_take_urgent(is_urgent, line, sizeof line)) return;
+    log_input(line);
+    if (urgent_command(line) == URGENT_MOVE_NOW) {
+        request_stop();  // the search plays the best move it has
+        return;
+    }
+    shutdown(0);
 }
 
 void command_loop() {

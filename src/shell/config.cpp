@@ -1,5 +1,6 @@
 #include "shell/config.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <iterator>
@@ -47,6 +48,8 @@ int clamp(int value, int low, int high) { return value < low ? low : value > hig
 void open_log(const char* mode) {
     if (log_stream) std::fclose(log_stream);
     log_stream = std::fopen(LOG_FILE_NAME, mode);
+    if (!log_stream)
+        report_file_problem("cannot open", LOG_FILE_NAME, errno, "playing on without a log");
 }
 
 }  // namespace
@@ -101,10 +104,14 @@ void apply_config_line(char* text) {
 void read_config() {
     std::FILE* file = std::fopen(CONFIG_FILE_NAME, "r");
     if (!file) return;
+    read_config_file(file);
+    std::fclose(file);
+}
+
+void read_config_file(std::FILE* file) {
     // A line longer than 127 characters arrives in pieces, each handled as a line.
     char piece[128];
     while (std::fgets(piece, sizeof piece, file)) apply_config_line(piece);
-    std::fclose(file);
     if (log_stream) {
         std::time_t now = std::time(nullptr);
         char date[16] = "00/00/00";

@@ -2,6 +2,8 @@
 // safety margin, log and language, read once at start-up.
 #pragma once
 
+#include <cstdio>
+
 constexpr const char* CONFIG_FILE_NAME = "quirn.ini";
 constexpr const char* LOG_FILE_NAME = "quirn.log";
 constexpr const char* ERROR_FILE_NAME = "quirn.err";
@@ -12,3 +14,5 @@ void apply_config_line(char* text);
 // Reads "quirn.ini" from the working directory, if there is one, and writes the log's
 // header when a log was opened.
 void read_config();
+// The same for a configuration file that is open already; the caller closes it.
+void read_config_file(std::FILE* file);

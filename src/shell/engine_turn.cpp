@@ -1,5 +1,6 @@
 #include "shell/engine_turn.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "board/attacks.h"
@@ -26,8 +27,16 @@ bool clock_follows_turns() {
     return time_control.mode == TM_INCREMENTAL || time_control.mode == TM_MOVES_PER_CONTROL;
 }
 
-// A book move that is legal here, or 0. An illegal one (another position with the same
-// book key) is reported in the error file and ignored.
+// The result of a position without legal moves: mate of the side to move or stalemate.
+int no_move_result() {
+    if (!in_check()) return RESULT_STALEMATE;
+    return side == WHITE ? RESULT_WHITE_MATED : RESULT_BLACK_MATED;
+}
+
+constexpr const char* BOOK_ERROR_LOST = "the bad book move is not recorded";
+
+}  // namespace
+
 Move book_move() {
     BookView view = build_book_view();
     BookMove found = book_probe(view);
@@ -37,20 +46,16 @@ Move book_move() {
     const char* text = book_move_text(found);
     int result = parse_move(text, root_moves, root_move_count, ENGLISH_LETTERS);
     if (result >= 0) return Move(result);
-    if (std::FILE* errors = std::fopen(ERROR_FILE_NAME, "a")) {
-        log_line(errors, "bad book move = %s pos = %s", text, key_text(book_key(view)));
-        std::fclose(errors);
+    std::FILE* errors = std::fopen(ERROR_FILE_NAME, "a");
+    if (!errors) {
+        report_file_problem("cannot open", ERROR_FILE_NAME, errno, BOOK_ERROR_LOST);
+        return 0;
     }
+    if (!log_line(errors, "bad book move = %s pos = %s", text, key_text(book_key(view))))
+        report_file_problem("cannot write", ERROR_FILE_NAME, errno, BOOK_ERROR_LOST);
+    std::fclose(errors);
     return 0;
 }
-
-// The result of a position without legal moves: mate of the side to move or stalemate.
-int no_move_result() {
-    if (!in_check()) return RESULT_STALEMATE;
-    return side == WHITE ? RESULT_WHITE_MATED : RESULT_BLACK_MATED;
-}
-
-}  // namespace
 
 void think_and_move() {
     // Only moves played in force mode can lead here without a legal move: the game is

@@ -105,7 +105,59 @@ void read_directly() {
     }
 }
 
+// With the lock held: whether the next unread line is complete (at the end of input the
+// last bytes count as one).
+bool next_line_complete() {
+    const char* begin = monitor.queue.data() + monitor.queue_start;
+    return std::memchr(begin, '\n', queued()) != nullptr || (monitor.ended && queued() > 0);
+}
+
+// With the lock held: takes the next unread line into buf when it is complete, fits and
+// is urgent.
+bool take_urgent_locked(UrgentLine urgent, char* buf, int size) {
+    if (!next_line_complete()) return false;
+    const char* begin = monitor.queue.data() + monitor.queue_start;
+    const void* feed = std::memchr(begin, '\n', queued());
+    const std::size_t length =
+        feed ? std::size_t(static_cast<const char*>(feed) - begin) : queued();
+    if (length >= std::size_t(size)) return false;
+    std::memcpy(buf, begin, length);
+    buf[length] = 0;
+    if (!urgent(buf)) return false;
+    monitor.queue_start += feed ? length + 1 : length;
+    if (queued() == 0) {
+        monitor.queue.clear();
+        monitor.queue_start = 0;
+    }
+    monitor.changed.notify_all();
+    return true;
+}
+
 }  // namespace
+
+bool monitor_take_urgent(UrgentLine urgent, char* buf, int size) {
+    if (size <= 0) return false;
+    std::lock_guard<std::mutex> guard(monitor.lock);
+    return take_urgent_locked(urgent, buf, size);
+}
+
+bool monitor_wait_urgent(UrgentLine urgent, char* buf, int size) {
+    if (size <= 0) return false;
+    std::unique_lock<std::mutex> guard(monitor.lock);
+    while (!next_line_complete() && !monitor.ended) {
+        if (monitor.direct) {
+            read_directly();
+        } else {
+            monitor.changed.wait(guard);
+        }
+    }
+    return take_urgent_locked(urgent, buf, size);
+}
+
+bool monitor_input_ended() {
+    std::lock_guard<std::mutex> guard(monitor.lock);
+    return monitor.ended && queued() == 0;
+}
 
 void monitor_stop() {
     std::unique_lock<std::mutex> guard(monitor.lock);
@@ -137,6 +189,12 @@ void monitor_start(int fd, bool with_thread) {
     monitor.ended = false;
     monitor.stopping = false;
     monitor.fd = fd;
+    // A closed descriptor is an input that has ended. It must not be polled: the wake-up
+    // pipe made next would take its number, and the reader would wait on its own pipe.
+    if (fcntl(fd, F_GETFD) == -1) {
+        monitor.ended = true;
+        return;
+    }
     if (!with_thread || pipe(monitor.wake_pipe) != 0) {
         // Without a wake-up pipe the thread could not be stopped: read directly.
         monitor.direct = true;

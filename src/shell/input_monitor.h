@@ -21,6 +21,21 @@ bool monitor_has_reader();
 // standard input if it is not running.
 int monitor_read_line(char* buf, int size);
 
+// Tells which input lines must act at once; the line comes without its line feed.
+using UrgentLine = bool (*)(const char* line);
+
+// Takes the next unread line out of the queue when it is complete and `urgent` accepts
+// it, and copies it into buf without its line feed (a line that does not fit is never
+// taken). A line that is not urgent keeps the lines after it waiting: they were sent
+// after it and come after it, in order. Returns true when a line was taken; never blocks.
+bool monitor_take_urgent(UrgentLine urgent, char* buf, int size);
+// The same, but waits for the next line to be complete. Returns false, leaving the line
+// queued, when it is not urgent, and when the input has ended.
+bool monitor_wait_urgent(UrgentLine urgent, char* buf, int size);
+
+// Whether the input has ended and every byte of it has been taken.
+bool monitor_input_ended();
+
 // Stops the reader thread and waits for it; it wakes at once, even from a blocked read.
 // Bytes already queued stay readable. Safe to call more than once.
 void monitor_stop();

@@ -1,11 +1,13 @@
 #include "shell/io.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstring>
 #include <string>
 
+#include "shell/config.h"
 #include "shell/input_monitor.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -42,13 +44,30 @@ void write_text(std::FILE* stream, const char* text) {
 
 // Text copied from the input (cp437 false) is written as it came, byte for byte.
 void write_framed(std::FILE* stream, bool framed, bool cp437 = true) {
-    if (framed && !xboard_mode) std::fputc('\n', stream);
+    const bool protocol = xboard_mode || uci_mode;
+    if (framed && !protocol) std::fputc('\n', stream);
     if (cp437)
         write_text(stream, message_buffer);
     else
         std::fputs(message_buffer, stream);
-    if (framed && xboard_mode) std::fputc('\n', stream);
+    if (framed && protocol) std::fputc('\n', stream);
     std::fflush(stream);
+}
+
+// A log that refuses a write (a full disk, a file-size limit) is closed with a word on
+// standard error; the engine plays on without it.
+void check_log() {
+    if (!log_stream || !std::ferror(log_stream)) return;
+    report_file_problem("cannot write", LOG_FILE_NAME, errno, "playing on without a log");
+    std::FILE* broken = log_stream;
+    log_stream = nullptr;
+    std::fclose(broken);
+}
+
+// Standard output that refuses a write has no reader any more (a closed pipe, a full
+// disk): the engine ends as at the end of its input. The text went to the log first.
+void check_console() {
+    if (std::ferror(stdout)) shutdown(2);
 }
 
 }  // namespace
@@ -56,6 +75,12 @@ void write_framed(std::FILE* stream, bool framed, bool cp437 = true) {
 void write_console(const char* text) {
     write_text(stdout, text);
     std::fflush(stdout);
+    check_console();
+}
+
+void report_file_problem(const char* failed, const char* name, int error, const char* outcome) {
+    std::fprintf(stderr, "quirn: %s %s: %s; %s\n", failed, name, std::strerror(error), outcome);
+    std::fflush(stderr);
 }
 
 void print_line(const char* format, ...) {
@@ -65,6 +90,8 @@ void print_line(const char* format, ...) {
     va_end(args);
     write_framed(stdout, true);
     if (log_stream) write_framed(log_stream, true);
+    check_log();
+    check_console();
 }
 
 void print_echo(const char* format, ...) {
@@ -74,6 +101,8 @@ void print_echo(const char* format, ...) {
     va_end(args);
     write_framed(stdout, true, false);
     if (log_stream) write_framed(log_stream, true, false);
+    check_log();
+    check_console();
 }
 
 void print_raw(const char* format, ...) {
@@ -83,31 +112,40 @@ void print_raw(const char* format, ...) {
     va_end(args);
     write_framed(stdout, false);
     if (log_stream) write_framed(log_stream, false);
+    check_log();
+    check_console();
 }
 
-void log_line(std::FILE* stream, const char* format, ...) {
-    if (!stream) return;
+bool log_line(std::FILE* stream, const char* format, ...) {
+    if (!stream) return false;
     std::va_list args;
     va_start(args, format);
     format_message(format, args);
     va_end(args);
     write_text(stream, message_buffer);
     std::fputc('\n', stream);
-    std::fflush(stream);
+    bool written = std::fflush(stream) == 0 && !std::ferror(stream);
+    if (stream == log_stream) check_log();
+    return written;
 }
 
-char* read_line() {
-    int length = monitor_read_line(line_buffer, int(sizeof line_buffer));
+char* read_line() { return read_line(line_buffer, int(sizeof line_buffer)); }
+
+char* read_line(char* buffer, int size) {
+    int length = monitor_read_line(buffer, size);
     if (length == 0) shutdown(2);
-    if (line_buffer[length - 1] == '\n') line_buffer[length - 1] = 0;
-    if (log_stream) {
-        // The log records the line as it came, not as one of the engine's own texts.
-        std::fputs("[input]", log_stream);
-        std::fputs(line_buffer, log_stream);
-        std::fputc('\n', log_stream);
-        std::fflush(log_stream);
-    }
-    return line_buffer;
+    if (buffer[length - 1] == '\n') buffer[length - 1] = 0;
+    log_input(buffer);
+    return buffer;
+}
+
+void log_input(const char* line) {
+    if (!log_stream) return;
+    // The log records the line as it came, not as one of the engine's own texts.
+    std::fputs("[input]", log_stream);
+    std::fputs(line, log_stream);
+    std::fputc('\n', log_stream);
+    std::fflush(log_stream);
 }
 
 int parse_int(const char* text) {

@@ -7,25 +7,39 @@
 #include <cstddef>
 #include <cstdio>
 
-// Formats a line; "%s\n" in protocol mode, "\n%s" at the console; copied to the log.
+// print_line, print_raw and the console writer end the process with status 2 when
+// standard output refuses a write: nobody reads the engine any more.
+
+// Formats a line; "%s\n" in protocol mode (xboard or UCI), "\n%s" at the console; copied
+// to the log.
 void print_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // As print_line, for a line that carries text from the input (an echo, "pong"): its
 // bytes are written as they came, while print_line converts the engine's own texts.
 void print_echo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats text without framing; copied to the log.
 void print_raw(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Formats "%s\n" to the given stream only (the log or the error file).
-void log_line(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Formats "%s\n" to the given stream only (the log or the error file); false if the
+// stream refused it. A log that refuses a write is closed with a word on standard error.
+bool log_line(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Writes text (code page 437 bytes) to standard output as UTF-8 and flushes; not logged.
 // For the few console texts that bypass the log: the banner, the allocation report, the
 // language menu, the seconds after a console search, and of the thinking lines the
 // front end's form and the console's mate count.
 void write_console(const char* text);
+// Tells standard error that one of the engine's files cannot be used, why (an errno
+// value) and what the engine does without it: "quirn: cannot open quirn.log: Permission
+// denied; playing on without a log".
+void report_file_problem(const char* failed, const char* name, int error, const char* outcome);
 
 // The next line of standard input without its line feed (at most 513 characters; the
 // rest of a longer line arrives as the next line). Ends the process with status 2 at the
 // end of input. The text stays valid until the next call.
 char* read_line();
+// The same into the caller's buffer, for protocols whose lines are longer (a UCI position
+// with the moves of a whole game): at most size - 1 characters.
+char* read_line(char* buffer, int size);
+// Writes "[input]" and the line, as it came, to the log if one is open.
+void log_input(const char* line);
 
 // Leading white space, one optional "-", decimal digits; saturates instead of overflowing.
 int parse_int(const char* text);

@@ -7,4 +7,5 @@ int tsf = 0;
 int threads = 1;
 int language = 0;
 int xboard_mode = 0;
+int uci_mode = 0;
 std::FILE* log_stream = nullptr;

@@ -15,6 +15,9 @@
 #include "shell/io.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "shell/standard_streams.h"
+#include "shell/time_control.h"
+#include "shell/uci.h"
 
 namespace {
 
@@ -60,12 +63,18 @@ void choose_mode() {
     write_console(LANGUAGE_MENU);
     write_console(MENU_PROMPT);
     char* line = read_line();
+    if (std::strcmp(line, "uci") == 0) {
+        uci_mode = 1;
+        uci_session();
+        shutdown(0);
+    }
     if (std::strcmp(line, "xboard") == 0) {
         xboard_mode = 1;
         // The menu's prompt left the cursor after ">": a front end reads whole lines, so
         // the protocol starts on a fresh one.
         write_console("\n");
         handshake();
+        search_listener = listen_in_protocol;
     } else {
         // 1 English, 2 Spanish, 3 German; any other number keeps the configured language.
         set_language(parse_int(line));
@@ -83,15 +92,15 @@ void shutdown(int status) {
     attack_tables_allocated = false;
     tt_free();
     std::fflush(stdout);
-    if (log_stream) {
-        log_line(log_stream, "\n[exit] status=%d\n", status);
-        std::fclose(log_stream);
-        log_stream = nullptr;
-    }
+    if (log_stream) log_line(log_stream, "\n[exit] status=%d\n", status);
+    // A log that could not take the line is closed already.
+    if (log_stream) std::fclose(log_stream);
+    log_stream = nullptr;
     std::exit(status);
 }
 
 int run_engine() {
+    prepare_standard_streams();
     monitor_start(0);
     read_config();
     start_tables();

@@ -5,8 +5,9 @@
 // Prints the banner, allocates the attack tables, the transposition table and the pawn
 // table, and reports the hash size; ends the process with status 1 if that fails.
 void start_tables();
-// Language menu and first line: "xboard" starts the protocol, anything else a console
-// game in the language it names. Runs the command loop, then shuts down with status 0.
+// Language menu and first line: "uci" starts a UCI session, "xboard" the xboard
+// protocol, anything else a console game in the language it names. Runs the command loop, then
+// shuts down with status 0.
 [[noreturn]] void choose_mode();
 // Fills the attack tables and the key tables and sets up the initial position.
 void init_engine();

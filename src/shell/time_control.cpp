@@ -12,6 +12,8 @@
 
 TimeControl time_control;
 std::uint32_t (*time_tick)() = tick_ms;
+int stop_requested = 0;
+void (*search_listener)() = nullptr;
 
 namespace {
 
@@ -49,6 +51,27 @@ bool read_number(const char*& p, i64& value) {
     return true;
 }
 
+// Reads seconds with up to three decimals (0.1, 2, 1.25) as milliseconds; further
+// decimals are dropped. At least one digit must be there, before or after the point.
+bool read_milliseconds(const char*& p, i64& ms) {
+    const char* s = p;
+    while (is_space(*s)) ++s;
+    bool negative = false;
+    if (*s == '-' || *s == '+') negative = *s++ == '-';
+    if (!is_digit(*s) && !(*s == '.' && is_digit(s[1]))) return false;
+    i64 seconds = 0;
+    read_number(s, seconds);  // the whole seconds, if any
+    i64 fraction = 0;
+    if (*s == '.') {
+        ++s;
+        for (i64 scale = 100; is_digit(*s); ++s, scale /= 10) fraction += (*s - '0') * scale;
+    }
+    ms = seconds * 1000 + fraction;
+    if (negative) ms = -ms;
+    p = s;
+    return true;
+}
+
 // Reads a base time: whole minutes, or minutes:seconds. The result is in seconds.
 bool read_base_time(const char*& p, i64& seconds) {
     i64 minutes;
@@ -66,6 +89,7 @@ bool read_base_time(const char*& p, i64& seconds) {
 void set_per_move(int mode, int n) {
     time_control.mode = mode;
     time_control.move_time = n <= 0 ? 1 : n;
+    time_control.exact_ms = saturate(i64(time_control.move_time) * 1000);
 }
 
 // The number of a "time" or "otim" command; text without a number reads as 0.
@@ -81,6 +105,32 @@ void set_seconds(int n) { set_per_move(TM_SECONDS, n); }
 
 void set_exact(int n) { set_per_move(TM_EXACT, n); }
 
+void set_exact_ms(int ms) {
+    time_control.mode = TM_EXACT;
+    time_control.exact_ms = ms < 1 ? 1 : ms;
+    time_control.move_time = time_control.exact_ms / 1000;
+}
+
+void set_front_end_clock(const FrontEndClock& clock) {
+    TimeControl& tc = time_control;
+    // The front end keeps the clocks: nothing is charged between its readings.
+    tc.clock_state = CLOCK_IDLE;
+    tc.own_time = clock.own_ms;
+    tc.opp_time = clock.opp_ms;
+    tc.increment = std::max(clock.increment_ms, 0);
+    tc.base_time = std::clamp<std::int32_t>(clock.base_s, 0, std::int32_t(MAX_SECONDS));
+    if (clock.moves_to_go > 0) {
+        tc.mode = TM_MOVES_PER_CONTROL;
+        tc.moves_left = clock.moves_to_go;
+        tc.control_moves = std::max(clock.control_moves, clock.moves_to_go);
+        tc.move_time = tc.base_time / tc.control_moves;
+    } else {
+        tc.mode = TM_INCREMENTAL;
+        tc.control_moves = tc.moves_left = 0;
+        tc.move_time = tc.base_time / 60;
+    }
+}
+
 void set_max_depth(int n) { time_control.max_depth = n <= 0 ? 999 : n; }
 
 void set_fixed_depth(int n) {
@@ -92,15 +142,15 @@ void set_level(const char* text) {
     TimeControl& tc = time_control;
     // A field that cannot be read keeps its value; reading stops at the first failure.
     i64 moves = tc.control_moves;
-    i64 base = tc.base_time;  // seconds
-    i64 increment = tc.increment;
+    i64 base = tc.base_time;       // seconds
+    i64 increment = tc.increment;  // milliseconds
     const char* p = text;
-    if (read_number(p, moves) && read_base_time(p, base)) read_number(p, increment);
+    if (read_number(p, moves) && read_base_time(p, base)) read_milliseconds(p, increment);
 
     // Values below 1 become 0; every time is kept small enough for its milliseconds.
     moves = moves < 1 ? 0 : moves;
     base = std::clamp<i64>(base, 0, MAX_SECONDS);
-    increment = std::clamp<i64>(increment, 0, MAX_SECONDS);
+    increment = std::clamp<i64>(increment, 0, MAX_SECONDS * 1000);
     tc.control_moves = std::int32_t(moves);
     tc.increment = std::int32_t(increment);
 
@@ -158,8 +208,7 @@ void turn_start() {
     TimeControl& tc = time_control;
     const std::uint32_t now = time_tick();
     if (tc.clock_state != CLOCK_IDLE)
-        tc.opp_time =
-            saturate(i64(tc.opp_time) - since(now, tc.opp_start) + i64(tc.increment) * 1000);
+        tc.opp_time = saturate(i64(tc.opp_time) - since(now, tc.opp_start) + i64(tc.increment));
     tc.clock_state = CLOCK_OWN;
     tc.opp_start = now;
     tc.own_start = now;
@@ -169,8 +218,7 @@ void turn_end() {
     TimeControl& tc = time_control;
     const std::uint32_t now = time_tick();
     if (tc.clock_state != CLOCK_IDLE)
-        tc.own_time =
-            saturate(i64(tc.own_time) - since(now, tc.own_start) + i64(tc.increment) * 1000);
+        tc.own_time = saturate(i64(tc.own_time) - since(now, tc.own_start) + i64(tc.increment));
     tc.clock_state = CLOCK_OPP;
     tc.own_start = now;
     tc.opp_start = now;
@@ -189,6 +237,7 @@ void allocate_time() {
     TimeControl& tc = time_control;
     const std::uint32_t now = time_tick();
     time_up = 0;
+    stop_requested = 0;
     tc.search_start = now;
 
     const std::uint32_t now2 = time_tick();
@@ -199,7 +248,6 @@ void allocate_time() {
     // What is left after the safety margin; never negative.
     const i64 remain = std::max<i64>(0, i64(tc.own_time) - i64(tsf) * 1000);
     const i64 half = remain / 2;
-    const i64 move_ms = i64(tc.move_time) * 1000;
 
     // All sums in 64 bits: "sec" or "st" with a huge number must not overflow.
     i64 soft = 0;
@@ -212,15 +260,16 @@ void allocate_time() {
             hard = i64(tc.move_time) * 2250;
             break;
         case TM_EXACT:
-            // Soft above hard: the search always runs to the exact time less a margin.
-            soft = i64(tc.move_time) * 4000;
-            hard = move_ms - 150;
+            // Soft above hard: the search always runs to the exact time less a margin
+            // of 150 ms, or of a quarter of a time shorter than 600 ms.
+            soft = i64(tc.exact_ms) * 4;
+            hard = tc.exact_ms - std::min<i64>(150, tc.exact_ms / 4);
             break;
         case TM_INCREMENTAL: {
             // The base time's sixtieth per move, in milliseconds: in whole seconds a game
             // shorter than a minute would get no share at all.
             const i64 share = i64(tc.base_time) * 1000 / 60;
-            soft = i64(tc.increment) * 1000 + std::min(remain / 10, share);
+            soft = i64(tc.increment) + std::min(remain / 10, share);
             hard = std::min(half, 3 * soft);
             break;
         }
@@ -229,7 +278,7 @@ void allocate_time() {
             // (in milliseconds: whole seconds would drop the half second of 40 moves in
             // 5 minutes)
             const i64 h =
-                i64(tc.base_time) * 1000 / std::max(tc.control_moves, 1) + i64(tc.increment) * 1000;
+                i64(tc.base_time) * 1000 / std::max(tc.control_moves, 1) + i64(tc.increment);
             const i64 l = tc.moves_left != 0 ? remain / tc.moves_left : h;
             i64 candidate;
             if (l < h) {
@@ -249,7 +298,8 @@ void allocate_time() {
         }
     }
     soft = std::max<i64>(soft, 150);
-    hard = std::max<i64>(hard, 300);
+    // An exact time is kept even when it is shorter than the floor.
+    if (tc.mode != TM_EXACT) hard = std::max<i64>(hard, 300);
     if (tc.mode == TM_INCREMENTAL || tc.mode == TM_MOVES_PER_CONTROL) {
         // The floors must not outlast the clock: keep a reserve for the answer to travel
         // to the front end, and never plan beyond what is left.
@@ -279,16 +329,27 @@ void allocate_time() {
 }
 
 int check_time() {
+    if (search_listener) search_listener();
     const TimeControl& tc = time_control;
     const int spent = elapsed();
-    if (tc.mode == TM_FIXED_DEPTH) return spent;
+    // Without a clock, and in the root's preliminary pass, only a stop request stops.
+    if (tc.mode == TM_FIXED_DEPTH || in_preliminary_pass) {
+        if (stop_requested) time_up = 1;
+        return spent;
+    }
     if (spent > tc.hard_limit)
         time_up = 1;
     else if (spent > tc.soft_limit)
         time_up = root_unstable == 0 ? 1 : 0;
     else
         time_up = 0;
+    time_up |= stop_requested;
     return spent;
+}
+
+void request_stop() {
+    stop_requested = 1;
+    time_up = 1;
 }
 
 int elapsed() { return std::int32_t(time_tick() - time_control.search_start); }

@@ -35,12 +35,13 @@ struct TimeControl {
     // Seconds: per move in modes 2 and 3, base_time / control_moves in mode 5,
     // base_time / 60 in mode 4.
     std::int32_t move_time = 2;
-    std::int32_t increment = 0;      // seconds added per move
+    std::int32_t increment = 0;      // ms added per move (xboard sends fractions of a second)
     std::int32_t fixed_depth = 0;    // iteration limit of mode 1
     std::int32_t max_depth = 999;    // depth limit of "sd"
     std::uint32_t search_start = 0;  // tick at which the current search began
     std::int32_t soft_limit = 0;     // ms after which the search may stop
     std::int32_t hard_limit = 0;     // ms after which the search must stop
+    std::int32_t exact_ms = 0;       // mode 3: the exact time per move in ms
 };
 
 extern TimeControl time_control;
@@ -56,8 +57,23 @@ void set_exact(int n);
 void set_max_depth(int n);
 // Benchmark: stop after n iterations, no clock (at least 1).
 void set_fixed_depth(int n);
-// "level moves base increment"; base in minutes or as minutes:seconds.
+// "level moves base increment"; base in minutes or as minutes:seconds, the increment in
+// seconds with up to three decimals.
 void set_level(const char* text);
+// Exactly ms milliseconds per move (a front end's movetime; at least 1).
+void set_exact_ms(int ms);
+// A clock as a front end sends it with every move (UCI's go), and what the engine knows of
+// the control it belongs to.
+struct FrontEndClock {
+    int own_ms;         // the engine's time
+    int opp_ms;         // the opponent's time
+    int increment_ms;   // added to the engine's clock after each of its moves
+    int moves_to_go;    // moves until the next control; 0: the clock is for the whole game
+    int control_moves;  // moves per control (with moves to go)
+    int base_s;         // the time of one control, or of the game, in seconds
+};
+// Sets mode 5 with moves to go, else mode 4, as "level", "time" and "otim" would.
+void set_front_end_clock(const FrontEndClock& clock);
 // "time cs": the engine's remaining time in centiseconds.
 void set_own_time(const char* text);
 // "otim cs": the opponent's remaining time in centiseconds.
@@ -71,7 +87,17 @@ void turn_end();
 
 // Start of every search: clears time_up, sets search_start and the two limits.
 void allocate_time();
-// During the search: updates time_up and returns the elapsed search time in ms.
+// During the search: lets the shell act on the input that cannot wait, then updates
+// time_up and returns the elapsed search time in ms.
 int check_time();
 // Milliseconds since the current search began.
 int elapsed();
+
+// A stop asked for by a command (stop, move now) or a search limit rather than by the
+// clock; check_time keeps time_up set while it is. Cleared at the start of each search.
+extern int stop_requested;
+void request_stop();
+
+// Called by check_time before it looks at the clock, when set: the shell takes the input
+// lines that must act during a search (stop, move now, quit) and acts on them.
+extern void (*search_listener)();

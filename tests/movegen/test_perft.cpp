@@ -53,6 +53,10 @@ const PerftCase PERFT_CASES[] = {
     {"queens pinning queens", "K7/8/8/3Q4/4q3/8/8/7k w - - 0 1", 4, 8349},
     {"promotion next to a rook and a knight", "r1n1k3/1P6/8/8/8/8/6p1/4K2R w K - 0 1", 3, 8983},
     {"stalemate counts nothing", "k7/8/1Q6/8/8/8/8/K7 b - - 0 1", 3, 0},
+    // Only a set-up reaches more than two checkers; the king must not step along any of
+    // their lines (found by fuzzing the set-up: the third line was not looked at).
+    {"three checkers, two escapes", "8/8/8/R3k3/8/8/1B6/4R2K b - - 0 1", 3, 269},
+    {"three checkers, no escape", "QQQQQQQQ/rnbqk3/8/8/8/4K3/8/8 b - - 0 1", 1, 0},
 };
 
 }  // namespace

@@ -38,7 +38,8 @@ TEST_F(SearchTest, BenchNodeTotalIsPinned) {
     EXPECT_EQ(bench_nodes, BENCH_NODES);
     EXPECT_EQ(out.substr(0, 14), "\nbench ****** ") << out;
     EXPECT_LT(bench_ms, 60000);
-    std::printf("bench: %u nodes in %.0f ms\n", bench_nodes, bench_ms);
+    std::printf("bench: %llu nodes in %.0f ms\n", static_cast<unsigned long long>(bench_nodes),
+                bench_ms);
 #endif
     // The benchmark leaves the initial position, no depth limit and the post level.
     EXPECT_EQ(root_move_count, 20);

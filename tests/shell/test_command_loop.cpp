@@ -192,4 +192,38 @@ TEST(EngineTurn, IllegalBookMoveIsReportedAndSearched) {
     EXPECT_EQ(history_top, 1);
 }
 
+// An error file that cannot be opened or written costs a word on standard error; the
+// engine searches all the same.
+TEST(EngineTurn, UnwritableErrorFileIsReportedAndSearched) {
+    struct Case {
+        const char* make_error_file;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"mkdir quirn.err",
+         "quirn: cannot open quirn.err: Is a directory; the bad book move is not recorded\n"},
+        {"ln -s /dev/full quirn.err",
+         "quirn: cannot write quirn.err: No space left on device; the bad book move is not "
+         "recorded\n"},
+    };
+    for (const Case& c : cases) {
+        char folder[] = "/tmp/quirn-book-turn-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        char previous[4096];
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        ASSERT_EQ(chdir(folder), 0);
+        ASSERT_EQ(std::system(c.make_error_file), 0);
+        book_forced_move = book_move_from_text("e2e5");
+        testing::internal::CaptureStderr();
+        std::string out = run_loop("new\nsd 2\ngo\n");
+        std::string report = testing::internal::GetCapturedStderr();
+        book_forced_move = 0;
+        ASSERT_EQ(chdir(previous), 0);
+        std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+        EXPECT_EQ(report, c.report);
+        EXPECT_TRUE(std::regex_search(out, std::regex("(^|\n)move [a-h][1-8][a-h][1-8]\n$")))
+            << out;
+    }
+}
+
 }  // namespace

@@ -164,4 +164,21 @@ TEST(InputMonitor, StopsPromptlyWhileTheReaderWaits) {
     EXPECT_EQ(monitor_read_line(buf, sizeof buf), 0);
 }
 
+// A closed descriptor is an input that has already ended. The wake-up pipe made at the
+// start takes the lowest free number, so it must not be confused with the input.
+TEST(InputMonitor, ClosedDescriptorEndsAtOnce) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    close(fds[1]);
+    for (bool with_thread : {true, false}) {
+        monitor_start(fds[0], with_thread);
+        auto start = std::chrono::steady_clock::now();
+        char buf[64];
+        EXPECT_EQ(monitor_read_line(buf, sizeof buf), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+        monitor_stop();
+    }
+}
+
 }  // namespace

@@ -89,6 +89,11 @@ TEST_F(TimeControlTest, LimitsOfTheWorkedExamples) {
              set_own_time("12000");
          },
          14000, 42000},
+        // ten minutes and a tenth of a second a move is no sudden death: the increment
+        // counts to the millisecond, 100 + min(60000, 10000), 3 soft
+        {"level 0 10 0.1", [] { set_level("0 10 0.1"); }, 10100, 30300},
+        // ten seconds and 0.1 s: 100 + min(1000, 166), 3 soft
+        {"level 0 0:10 0.1", [] { set_level("0 0:10 0.1"); }, 266, 798},
         // a safety margin of a minute with 50 seconds left leaves only the floors
         {"tsf 60, incremental",
          [] {
@@ -180,7 +185,7 @@ TEST_F(TimeControlTest, Incremental) {
     set_level("0 2 12");
     EXPECT_EQ(time_control.mode, 4);
     EXPECT_EQ(time_control.move_time, 2);
-    EXPECT_EQ(time_control.increment, 12);
+    EXPECT_EQ(time_control.increment, 12000);
 }
 
 TEST_F(TimeControlTest, LevelWithoutTimeMeansTwoSecondsPerMove) {
@@ -199,13 +204,20 @@ TEST_F(TimeControlTest, LevelWithoutTimeMeansTwoSecondsPerMove) {
 TEST_F(TimeControlTest, LevelReadsMinutesAndSeconds) {
     struct Case {
         const char* text;
-        int mode, base_time, move_time, increment, clock_ms;
+        int mode, base_time, move_time, increment_ms, clock_ms;
     };
     const Case cases[] = {
-        {"0 0:30 0", 4, 30, 0, 0, 30000},     // a 30-second game
-        {"40 5:30 2", 5, 330, 8, 2, 330000},  // seconds and the increment after them
-        {"0 1:00 5", 4, 60, 1, 5, 60000},     {"40 25 0", 5, 1500, 37, 0, 1500000},
-        {"  0\t3  1 ", 4, 180, 3, 1, 180000},
+        {"0 0:30 0", 4, 30, 0, 0, 30000},        // a 30-second game
+        {"40 5:30 2", 5, 330, 8, 2000, 330000},  // seconds and the increment after them
+        {"0 1:00 5", 4, 60, 1, 5000, 60000},
+        {"40 25 0", 5, 1500, 37, 0, 1500000},
+        {"  0\t3  1 ", 4, 180, 3, 1000, 180000},
+        // increments in fractions of a second, read to the millisecond
+        {"0 10 0.1", 4, 600, 10, 100, 600000},
+        {"0 1 .25", 4, 60, 1, 250, 60000},
+        {"0 2 1.2345", 4, 120, 2, 1234, 120000},  // further decimals are dropped
+        {"0 0 0.5", 4, 0, 0, 500, 0},             // no base time, but an increment
+        {"0 0 0.0001", 2, 0, 2, 0, 0},            // below a millisecond: no clock
     };
     for (const Case& c : cases) {
         time_control = TimeControl{};
@@ -213,7 +225,7 @@ TEST_F(TimeControlTest, LevelReadsMinutesAndSeconds) {
         EXPECT_EQ(time_control.mode, c.mode) << c.text;
         EXPECT_EQ(time_control.base_time, c.base_time) << c.text;
         EXPECT_EQ(time_control.move_time, c.move_time) << c.text;
-        EXPECT_EQ(time_control.increment, c.increment) << c.text;
+        EXPECT_EQ(time_control.increment, c.increment_ms) << c.text;
         EXPECT_EQ(time_control.own_time, c.clock_ms) << c.text;
         EXPECT_EQ(time_control.opp_time, c.clock_ms) << c.text;
     }
@@ -226,7 +238,7 @@ TEST_F(TimeControlTest, LevelFieldsThatCannotBeReadKeepTheirValues) {
     set_level("30 abc 9");
     EXPECT_EQ(time_control.control_moves, 30);
     EXPECT_EQ(time_control.base_time, 300);
-    EXPECT_EQ(time_control.increment, 3);
+    EXPECT_EQ(time_control.increment, 3000);
     EXPECT_EQ(time_control.move_time, 10);
     EXPECT_EQ(time_control.clock_state, 0);
     EXPECT_EQ(time_control.own_time, 300000);
@@ -325,6 +337,47 @@ TEST_F(TimeControlTest, SoftLimitWaitsWhileTheRootIsUnstable) {
     check_time();
     EXPECT_EQ(time_up, 1);
     EXPECT_EQ(elapsed(), 4501);
+}
+
+// A stop asked for by a command holds until the next search starts, whatever the clock
+// says; the preliminary pass and the modes without a clock stop only for it. The
+// listener is asked before every look at the clock.
+TEST_F(TimeControlTest, StopRequestsAreStickyAndTheOnlyStopOfThePreliminaryPass) {
+    static int heard = 0;
+    heard = 0;
+    search_listener = [] {
+        if (++heard == 2) request_stop();
+    };
+    allocate_time();  // soft 1500, hard 4500
+    check_time();
+    EXPECT_EQ(time_up, 0);
+    check_time();  // the listener asks for a stop
+    EXPECT_EQ(time_up, 1);
+    check_time();
+    EXPECT_EQ(time_up, 1);
+    EXPECT_EQ(heard, 3);
+    allocate_time();
+    EXPECT_EQ(stop_requested, 0);
+    EXPECT_EQ(time_up, 0);
+    search_listener = nullptr;
+
+    in_preliminary_pass = 1;
+    fake_now += 5000;  // past the hard limit
+    check_time();
+    EXPECT_EQ(time_up, 0);
+    request_stop();
+    check_time();
+    EXPECT_EQ(time_up, 1);
+    in_preliminary_pass = 0;
+
+    set_fixed_depth(5);
+    allocate_time();
+    check_time();
+    EXPECT_EQ(time_up, 0);
+    request_stop();
+    check_time();
+    EXPECT_EQ(time_up, 1);
+    stop_requested = 0;
 }
 
 TEST_F(TimeControlTest, TimeAndOtimLogTheGuiValueAndTheEstimate) {

@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 
+#include "search/threads.h"
 #include "shell/messages.h"
 #include "support/support.h"
 
@@ -40,6 +41,9 @@ const std::string HELLO = FRESH_LINE +
                           "feature analyze=0\n"
                           "feature myname=\"Quirn v1.9 QX\"\n"
                           "feature done=1\n";
+
+// The log has no fresh line: the menu that needs it is not logged.
+const std::string LOGGED_HELLO = HELLO.substr(FRESH_LINE.size());
 
 const std::string LOG_HEADER = "**** quirn.log  MM/DD/YY ****\n";
 
@@ -124,6 +128,41 @@ struct Case {
 };
 
 std::string long_line(char c, int n) { return std::string(std::size_t(n), c); }
+
+const std::string LOG_INSIDE_A_LINE = "[input]xboard\n[input]protover 2\n" + LOGGED_HELLO +
+                                      "[input]ping 1\npong 1\n[input]ping 2\npong 2\n";
+
+// The values the UCI options show as their defaults.
+struct UciDefaults {
+    int hash = 16;
+    const char* ponder = "false";
+    const char* own_book = "true";
+    int multi_pv = 1;
+    const char* style = "Normal";
+    int qcd = 0, nad = 6, tsf = 0, overhead = 10;
+    int threads = 1;
+};
+
+// A thread count as the engine takes it: at most the machine's hardware threads.
+int threads_taken(int n) { return n < hardware_threads() ? n : hardware_threads(); }
+
+// The identification, the options and "uciok", without the fresh line before them.
+std::string uci_greeting(const UciDefaults& d = {}) {
+    auto spin = [](const char* name, int value, int min, int max) {
+        return std::string("option name ") + name + " type spin default " + std::to_string(value) +
+               " min " + std::to_string(min) + " max " + std::to_string(max) + "\n";
+    };
+    return "id name Quirn v1.9 QX\nid author the Quirn team\n" + spin("Hash", d.hash, 0, 65536) +
+           spin("Threads", threads_taken(d.threads), 1, hardware_threads()) +
+           "option name Clear Hash type button\n" + "option name Ponder type check default " +
+           d.ponder + "\n" + "option name OwnBook type check default " + d.own_book + "\n" +
+           spin("MultiPV", d.multi_pv, 1, 256) + "option name Style type combo default " + d.style +
+           " var Normal var Aggressive var Conservative\n" + spin("qcd", d.qcd, 0, 64) +
+           spin("nad", d.nad, 0, 64) + spin("tsf", d.tsf, 0, 60) +
+           spin("Move Overhead", d.overhead, 0, 5000) + "uciok\n";
+}
+// After "uci" the protocol starts on a fresh line, as after "xboard".
+std::string uci_hello(const UciDefaults& d = {}) { return FRESH_LINE + uci_greeting(d); }
 
 const Case CASES[] = {
     {"xboard_commands", nullptr,
@@ -289,7 +328,66 @@ const Case CASES[] = {
      HELLO + text_of(ENGLISH, help_text) + "\n" + text_of(ENGLISH, press_enter_text) + "\n" +
          "pong 2\n",
      0, nullptr},
+    {"uci_options_and_their_values", nullptr,
+     "uci\nisready\nsetoption name hash value 8\nsetoption name Clear Hash\n"
+     "setoption name ponder value TRUE\nsetoption name OwnBook value false\n"
+     "setoption name MultiPV value 4\nsetoption name style value conservative\n"
+     "setoption name QCD value 2\nsetoption name nad value 0\nsetoption name tsf value 60\n"
+     "setoption name  Move   Overhead  value 250 \n"
+     "setoption name Hash value -1\nsetoption name Hash value 65537\n"
+     "setoption name MultiPV value 0\nsetoption name qcd value 65\n"
+     "setoption name nad value 3x\nsetoption name tsf value\nsetoption name Ponder value yes\n"
+     "setoption name Style value wild\nsetoption name Move Overhead value 5001\n"
+     "setoption name Threads value 2\nsetoption hash value 8\nisready\nuci\nquit\n",
+     uci_hello() + "readyok\n" +
+         "info string Hash takes a whole number from 0 to 65536, not -1\n"
+         "info string Hash takes a whole number from 0 to 65536, not 65537\n"
+         "info string MultiPV takes a whole number from 1 to 256, not 0\n"
+         "info string qcd takes a whole number from 0 to 64, not 65\n"
+         "info string nad takes a whole number from 0 to 64, not 3x\n"
+         "info string tsf needs a value\n"
+         "info string Ponder takes true or false, not yes\n"
+         "info string Style takes Normal, Aggressive or Conservative, not wild\n"
+         "info string Move Overhead takes a whole number from 0 to 5000, not 5001\n"
+         "info string setoption takes: name <option> [value <value>]\n"
+         "readyok\n" +
+         uci_greeting({8, "true", "false", 4, "Conservative", 2, 0, 60, 250, 2}),
+     0, nullptr},
+    {"uci_commands_that_do_nothing_and_errors", nullptr,
+     "uci\ndebug on\nregister later\nstop\nponderhit\nfoo bar\n\nucinewgame\n"
+     "position startpos moves e2e4 zz\nposition\nposition fen 8/8/8/8/8/8/8/8 w - - 0 1\n"
+     "isready\nQUIT\n",
+     uci_hello() + "info string unknown command: foo bar\n" +
+         "info string illegal move zz: the position stays as it was\n"
+         "info string position needs startpos or fen\n"
+         "info string bad FEN: Each side must have exactly one king\nreadyok\n",
+     0, nullptr},
+    {"uci_game_over_has_no_move", nullptr,
+     "uci\nposition startpos moves f2f3 e7e5 g2g4 d8h4\ngo depth 3\nquit\n",
+     uci_hello() + "bestmove 0000\n", 0, nullptr},
+    {"uci_options_take_their_defaults_from_the_configuration",
+     "hash 8\nqcd 3\nnad 2\ntsf 5\nthreads 3\n", "uci\nquit\n",
+     uci_hello({.hash = 8, .qcd = 3, .nad = 2, .tsf = 5, .threads = 3}), 0, nullptr, 8},
+    {"uci_log", "log 1\n", "uci\nisready\nfoo\nquit\n",
+     uci_hello() + "readyok\ninfo string unknown command: foo\n", 0,
+     [] {
+         static const std::string log = "[input]uci\n" + uci_greeting() +
+                                        "[input]isready\nreadyok\n[input]foo\n"
+                                        "info string unknown command: foo\n[input]quit\n";
+         return log.c_str();
+     }()},
+    {"uci_end_of_input", nullptr, "uci\nisready\n", uci_hello() + "readyok\n", 2, nullptr},
     {"end_of_input_at_the_menu", "log 1\n", "", "", 2, ""},
+    {"end_of_input_inside_a_line", "log 1\n", "xboard\nprotover 2\nping 1\nping 2",
+     HELLO + "pong 1\npong 2\n", 2, LOG_INSIDE_A_LINE.c_str()},
+    {"end_of_input_inside_a_console_move", nullptr, "1\n\nforce\ne4",
+     console_start(ENGLISH) + "\n1 " +
+         board(ENGLISH, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR") + "\n1 . . . ",
+     2, nullptr},
+    // The reader sees the end while the engine searches; the move still comes.
+    {"end_of_input_during_a_search", nullptr,
+     "xboard\nprotover 2\nsetboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\nsd 2\ngo\n",
+     HELLO + "move a1a8\n1-0 {Checkmate}\n", 2, nullptr},
     {"end_of_input_at_the_help_prompt", nullptr, "1\n", help(ENGLISH) + press_enter(ENGLISH), 2,
      nullptr},
     {"no_transposition_table", "hash 0\n", "xboard\nprotover 2\nquit\n", HELLO, 0, nullptr, 0},
@@ -361,7 +459,8 @@ TEST(TranscriptEngine, MovesComeWithinTheHardLimit) {
             std::string(
                 "xboard\nprotover 2\n"
                 "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n") +
-                setting + "go\nquit\n",
+                // "force" comes between: a quit right after "go" would end the search at once
+                setting + "go\nforce\nquit\n",
             "log 1\n");
         EXPECT_EQ(run.status, 0);
         std::smatch clock, think;
@@ -402,11 +501,13 @@ TEST(TranscriptExit, QuitWhileInputStaysOpen) {
     EXPECT_EQ(run.out, prologue() + HELLO);
 }
 
-// A log that cannot be opened leaves logging off without a word.
-TEST(TranscriptLog, UnopenableLogIsSilent) {
+// A log that cannot be opened leaves logging off; the console does not hear of it,
+// standard error does.
+TEST(TranscriptLog, UnopenableLogLeavesTheConsoleAlone) {
     Session run = session("xboard\nprotover 2\nping 1\nquit\n", "log 1\n", "mkdir quirn.log &&");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
+    EXPECT_EQ(run.err, "quirn: cannot open quirn.log: Is a directory; playing on without a log\n");
 }
 
 // A hash size beyond the machine is cut to what can be had, and the report says so.
@@ -467,6 +568,130 @@ TEST(TranscriptMemory, TightAddressSpace) {
             << kb << " KB: " << run.out;
         ASSERT_LT(kb, high + 65536) << "no room for the tables 64 MB above the loader's needs";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// For sessions that need more plumbing than redirected files: runs a bash script in a
+// scratch directory holding "input" and quirn.ini. The script starts the engine as
+// "$QUIRN", puts its standard output and error in "stdout" and "stderr" and its exit
+// status in the file "status".
+Session scripted_session(const std::string& script, const std::string& input) {
+    Session run;
+    ScratchDir dir;
+    if (dir.path.empty()) return run;
+    write_file(dir / "input", input);
+    write_file(dir / "quirn.ini", "log 1\n");
+    write_file(dir / "script", "export NO_COLOR=1 QUIRN='" QUIRN_BINARY "'\n" + script);
+    std::system(("cd '" + dir.path + "' && bash script").c_str());
+    std::string status = read_file(dir / "status");
+    if (!status.empty()) run.status = std::atoi(status.c_str());
+    run.out = read_file(dir / "stdout");
+    run.err = read_file(dir / "stderr");
+    // The only log these sessions keep is a plain file (never a link to a device).
+    run.has_log = std::filesystem::is_regular_file(dir / "quirn.log") &&
+                  !std::filesystem::is_symlink(dir / "quirn.log");
+    if (run.has_log)
+        run.log = std::regex_replace(
+            read_file(dir / "quirn.log"),
+            std::regex("\\*\\*\\*\\* quirn\\.log  \\d\\d/\\d\\d/\\d\\d \\*\\*\\*\\*"),
+            "**** quirn.log  MM/DD/YY ****");
+    return run;
+}
+
+// Standard input or output taken away: the engine ends with status 2, as at the end of
+// its input, with the exit line in the log, and never hangs or dies on a signal.
+struct LostStream {
+    const char* name;
+    const char* redirections;  // of the engine's standard input and output
+    std::string out;
+};
+
+const LostStream LOST_STREAMS[] = {
+    {"input_closed_at_start", "<&- > stdout", prologue()},
+    {"input_unreadable", "< / > stdout", prologue()},  // a directory: every read fails
+    {"output_closed_at_start", "< input >&-", ""},
+    {"output_on_a_full_disk", "< input > /dev/full", ""},
+};
+
+TEST(TranscriptResources, StandardStreamTakenAway) {
+    for (const LostStream& c : LOST_STREAMS) {
+        Session run = scripted_session(std::string("timeout 60 \"$QUIRN\" ") + c.redirections +
+                                           " 2> stderr; echo $? > status\n",
+                                       "xboard\nprotover 2\nquit\n");
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.out, c.out) << c.name;
+        EXPECT_EQ(run.log, LOG_HEADER + exit_line(2)) << c.name;
+        EXPECT_EQ(run.err, "") << c.name;
+    }
+}
+
+// The reader of standard output goes away after the greeting; the next reply fails.
+// The log keeps that reply and the exit line.
+TEST(TranscriptResources, OutputPipeClosedByItsReader) {
+    std::string greeting = prologue() + HELLO;
+    Session run = scripted_session(
+        "trap '' PIPE\n"
+        "mkfifo to_engine from_engine\n"
+        "head -c " +
+            std::to_string(greeting.size()) +
+            " < from_engine > stdout & reader=$!\n"
+            "timeout 60 \"$QUIRN\" < to_engine > from_engine 2> stderr & engine=$!\n"
+            "exec 3> to_engine\n"
+            "printf 'xboard\\nprotover 2\\n' >&3\n"
+            "wait $reader\n"
+            "printf 'ping 1\\nquit\\n' >&3\n"
+            "wait $engine; echo $? > status\n",
+        "");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, greeting);
+    EXPECT_EQ(run.log, LOG_HEADER + "[input]xboard\n[input]protover 2\n" + LOGGED_HELLO +
+                           "[input]ping 1\npong 1\n" + exit_line(2));
+}
+
+// A log that cannot be written, on a full disk or past the file-size limit, is given up
+// with a word on standard error; the session goes on untouched.
+TEST(TranscriptResources, LogOnAFullDisk) {
+    Session run =
+        session("xboard\nprotover 2\nping 1\nquit\n", "log 1\n", "ln -s /dev/full quirn.log &&");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
+    EXPECT_EQ(run.err,
+              "quirn: cannot write quirn.log: No space left on device; playing on without a log\n");
+}
+
+TEST(TranscriptResources, LogPastTheFileSizeLimit) {
+    std::string quiet;  // logged, but no reply
+    for (int i = 0; i < 300; ++i) quiet += "easy\n";
+    Session run =
+        session("xboard\nprotover 2\n" + quiet + "ping 1\nquit\n", "log 1\n", "ulimit -f 2 &&");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
+    EXPECT_EQ(run.err, "quirn: cannot write quirn.log: File too large; playing on without a log\n");
+    std::string whole = LOG_HEADER + "[input]xboard\n[input]protover 2\n" + LOGGED_HELLO;
+    for (int i = 0; i < 300; ++i) whole += "[input]easy\n";
+    ASSERT_GT(run.log.size(), 0u);
+    EXPECT_LE(run.log.size(), 2048u);
+    EXPECT_EQ(whole.compare(0, run.log.size(), run.log), 0) << run.log;
+}
+
+// In a folder the engine may not write to, the log cannot be made: a word on standard
+// error, and the session goes on. (Root writes anywhere, so it runs without privileges.)
+TEST(TranscriptResources, ReadOnlyFolder) {
+    Session run = scripted_session(
+        ": > stdout; : > stderr; : > status\n"
+        "drop=''; [ \"$(id -u)\" = 0 ] && drop='setpriv --bounding-set=-all --inh-caps=-all'\n"
+        "chmod 555 .\n"
+        "$drop timeout 60 \"$QUIRN\" < input > stdout 2> stderr; echo $? > status\n"
+        "chmod 755 .\n",
+        "xboard\nprotover 2\nping 1\nquit\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, prologue() + HELLO + "pong 1\n");
+    EXPECT_EQ(run.err,
+              "quirn: cannot open quirn.log: Permission denied; playing on without a log\n");
+    EXPECT_FALSE(run.has_log);
 }
 
 }  // namespace
