@@ -474,7 +474,7 @@ void print_thinking(int score, int mark) {
         int shown = n == 0 ? score : score > 0 ? score + 1767 : score - 1767;
         char line[THINKING_LINE_SIZE];
         int length = std::snprintf(line, sizeof line, "%d %d %ld %lld %s", iteration, shown,
-                                   long(elapsed() / 10), (long long)(searched_nodes()), first);
+                                   long(elapsed() / 10), static_cast<long long>(searched_nodes()), first);
         // Formatting is bounded: a text that would not fit is cut, never overrun.
         auto append = [&](const char* text) {
             int room = int(sizeof line) - length;
