@@ -204,24 +204,27 @@ void set_opp_time(const char* text) {
 
 void reset_clock() { time_control.clock_state = CLOCK_IDLE; }
 
-void turn_start() {
+namespace {
+
+// A side has moved: unless the clocks stood still, its clock is charged the time it ran
+// since `start` and gains the increment. Then the other side's clock runs, from now.
+void hand_over(std::int32_t& time, std::uint32_t start, int next_state) {
     TimeControl& tc = time_control;
     const std::uint32_t now = time_tick();
     if (tc.clock_state != CLOCK_IDLE)
-        tc.opp_time = saturate(i64(tc.opp_time) - since(now, tc.opp_start) + i64(tc.increment));
-    tc.clock_state = CLOCK_OWN;
-    tc.opp_start = now;
+        time = saturate(i64(time) - since(now, start) + i64(tc.increment));
+    tc.clock_state = next_state;
     tc.own_start = now;
+    tc.opp_start = now;
 }
+
+}  // namespace
+
+void turn_start() { hand_over(time_control.opp_time, time_control.opp_start, CLOCK_OWN); }
 
 void turn_end() {
     TimeControl& tc = time_control;
-    const std::uint32_t now = time_tick();
-    if (tc.clock_state != CLOCK_IDLE)
-        tc.own_time = saturate(i64(tc.own_time) - since(now, tc.own_start) + i64(tc.increment));
-    tc.clock_state = CLOCK_OPP;
-    tc.own_start = now;
-    tc.opp_start = now;
+    hand_over(tc.own_time, tc.own_start, CLOCK_OPP);
     if (tc.mode != TM_MOVES_PER_CONTROL) return;
     if (tc.moves_left - 1 > 0) {
         --tc.moves_left;

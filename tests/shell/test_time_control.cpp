@@ -508,9 +508,10 @@ TEST_F(TimeControlTest, ClockOutlastsTwoHundredMovesAtTheHardLimit) {
                 ASSERT_GT(left, 0)
                     << control.level << ", " << pace.what << ": out at move " << move;
                 turn_end();
-                if (move == 10 && pace.hard_every == 0)
+                if (move == 10 && pace.hard_every == 0) {
                     EXPECT_LE(int(fake_now - game_start), 10 * (control.share_ms * 5 / 4 + 5))
                         << control.level << ": the first ten moves";
+                }
             }
         }
     }

@@ -199,10 +199,11 @@ TEST_F(UciTest, FrontEndClockOutlastsTwoHundredMovesAtTheHardLimit) {
                 if (c.moves_per_control && move % c.moves_per_control == 0) clock += c.base_ms;
                 if (move <= 10) spent += used;
             }
-            if (!to_hard)
+            if (!to_hard) {
                 EXPECT_LE(spent, 10 * (c.share_ms * 5 / 4 + 5))
                     << c.base_ms << "+" << c.increment_ms << "/" << c.moves_per_control
                     << ": the first ten moves";
+            }
         }
     }
 }
