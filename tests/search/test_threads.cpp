@@ -86,7 +86,9 @@ TEST_F(ThreadsTest, GamesOfTimedSearchesPlayLegalMovesAndStopEveryThread) {
         const Move played = move % 3 == 2 ? root_moves[random() % root_move_count].move : m;
         if (play_move(played) != RESULT_NONE) load(START_FEN);
     }
-    EXPECT_GT(helped, 0u);  // the helpers searched, and their nodes were counted
+    // The helpers searched, and their nodes were counted (on a machine of one hardware
+    // thread there are none).
+    EXPECT_EQ(helped > 0, some_threads() > 1);
 }
 
 TEST_F(ThreadsTest, FixedDepthSearchEndsTheHelpers) {
