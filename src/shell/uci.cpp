@@ -725,7 +725,12 @@ void uci_session() {
     write_console("\n");
     init_engine();
     start_game_text();
+    // A session starts from the options' defaults, also when one process runs several.
     requested_hash = hash;
+    hash_pending = false;
+    ponder_option = 0;
+    own_book = 1;
+    game_base_s = game_control_moves = 0;
     post_level = 0;
     search_listener = listen_in_uci;
     identify();
