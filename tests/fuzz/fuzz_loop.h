@@ -6,10 +6,11 @@
 // runs in milliseconds and takes the same path each time it runs.
 //
 // Before every command the position is consistent (keys, bitboards, counts and board
-// agree), the game record's last entry is the game position and the root list holds its
-// legal moves. The engine ends with status 0 (it was told to quit) or 2 (the input ended),
-// never another; at the end of the input it has answered the probe sent after the stream
-// ("ping" or "isready") with its last reply, and the log ends with the exit line.
+// agree), the game record's last entry is the game position, the root list holds its
+// legal moves, and no limit a "go" asked for outlives its search. The engine ends with
+// status 0 (it was told to quit) or 2 (the input ended), never another; at the end of the
+// input it has answered the probe sent after the stream ("ping" or "isready") with its
+// last reply, and the log ends with the exit line.
 #pragma once
 
 #include <fcntl.h>
@@ -83,12 +84,17 @@ inline void check_between_commands() {
     FUZZ_CHECK(history_top >= 0 && history_top < GAME_HISTORY_SIZE);
     FUZZ_CHECK(game_history[history_top].key == hash_key);
     FUZZ_CHECK(!is_attacked(side == WHITE ? b_king_sq : w_king_sq, side));
+    // What one UCI search was asked for ends with it.
+    FUZZ_CHECK(search_limits.node_limit == NO_NODE_LIMIT ||
+               search_limits.node_limit == FUZZ_NODE_CAP);
+    FUZZ_CHECK(search_limits.mate_moves == 0 && search_limits.move_count == 0);
     MoveSlot list[MAX_MOVES];
     MoveSlot* end = gen_legal(list, 0);
     FUZZ_CHECK(end - list == root_move_count);
     for (int i = 0; i < root_move_count; ++i) {
         bool found = false;
-        for (MoveSlot* m = list; m != end && !found; ++m) found = m->move == (root_moves[i].move & ~ROOT_FLAGS);
+        for (MoveSlot* m = list; m != end && !found; ++m)
+            found = m->move == (root_moves[i].move & ~ROOT_FLAGS);
         FUZZ_CHECK(found);
     }
 }
@@ -121,14 +127,17 @@ inline std::string file_text(const char* name) {
 }
 
 inline bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // The whole input as the engine reads it: the mode's first line, the stream, a line feed
 // to end a last line without one, two empty lines for a prompt that waits for Enter (or a
 // handshake still to come), then the probe.
 inline std::string fuzz_stream(LoopMode mode, const std::string& lines) {
-    std::string stream = mode == LoopMode::XBOARD ? "xboard\n" : mode == LoopMode::UCI ? "uci\n" : "";
+    std::string stream = mode == LoopMode::XBOARD ? "xboard\n"
+                         : mode == LoopMode::UCI  ? "uci\n"
+                                                  : "";
     stream += lines;
     if (!lines.empty() && lines.back() != '\n') stream += '\n';
     stream += "\n\n";
@@ -146,7 +155,8 @@ inline void check_probe_answered(LoopMode mode, const std::string& out) {
     } else {
         std::string pong = std::string("\n") + FUZZ_PONG + "\n";
         std::size_t at = out.rfind(pong);
-        FUZZ_CHECK(at != std::string::npos && out.find('\n', at + pong.size()) == std::string::npos);
+        FUZZ_CHECK(at != std::string::npos &&
+                   out.find('\n', at + pong.size()) == std::string::npos);
     }
 }
 
@@ -225,9 +235,11 @@ inline int fuzz_loop_run(LoopMode mode, const unsigned char* data, std::size_t s
     FUZZ_CHECK(status == 0 || status == 2);
     FUZZ_CHECK(log_stream == nullptr);
     std::string out = file_text(fuzz_output_file);
-    if (std::getenv("QUIRN_FUZZ_ECHO")) std::fprintf(stderr, "%s\n[status %d]\n", out.c_str(), status);
+    if (std::getenv("QUIRN_FUZZ_ECHO"))
+        std::fprintf(stderr, "%s\n[status %d]\n", out.c_str(), status);
     if (status == 2) check_probe_answered(mode, out);
-    FUZZ_CHECK(ends_with(file_text(LOG_FILE_NAME), "\n[exit] status=" + std::to_string(status) + "\n\n"));
+    FUZZ_CHECK(
+        ends_with(file_text(LOG_FILE_NAME), "\n[exit] status=" + std::to_string(status) + "\n\n"));
     std::remove(ERROR_FILE_NAME);
     return 0;
 }
