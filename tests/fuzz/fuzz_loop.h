@@ -27,6 +27,7 @@
 #include "board/position.h"
 #include "fuzz_support.h"
 #include "movegen/gen.h"
+#include "search/root_search.h"
 #include "search/search.h"
 #include "search/search_limits.h"
 #include "shell/book.h"
@@ -50,8 +51,13 @@ extern "C" const char* __asan_default_options() {
 
 enum class LoopMode { CONSOLE, XBOARD, UCI };
 
-// The nodes one search may visit: enough for the root's first pass and a few iterations.
-constexpr u64 FUZZ_NODE_CAP = 400;
+// The nodes one search may visit: enough for the root's first pass and an iteration or
+// two; and the nodes of all searches of one run, after which each search visits one node
+// (as after "go nodes 1"). The search looks at the clock and the input every few nodes,
+// so that the lines that act during a search ("?", "stop", "ponderhit", "quit") do act.
+constexpr u64 FUZZ_NODE_CAP = 128;
+constexpr u64 FUZZ_NODE_BUDGET = 1024;
+constexpr int FUZZ_CLOCK_CHECK_INTERVAL = 8;
 // The transposition table of each run, in MB: none, which costs nothing to clear. (UCI's
 // "Hash" option can still ask for one.)
 constexpr int FUZZ_HASH_MB = 0;
@@ -69,8 +75,17 @@ struct LoopExit {
 inline std::uint32_t fake_now = 0;
 inline std::uint32_t fake_tick() { return ++fake_now; }
 
+// The nodes of the run's searches so far. At the start of a search, nodes still counts
+// those of the search before it (a ponder hit in the middle of one counts its nodes
+// twice, which only makes the budget smaller).
+inline u64 fuzz_nodes_spent = 0;
+
 inline void cap_search() {
-    search_limits.node_limit = std::min(search_limits.node_limit, FUZZ_NODE_CAP);
+    fuzz_nodes_spent += nodes;
+    nodes = 0;
+    u64 left = fuzz_nodes_spent < FUZZ_NODE_BUDGET ? FUZZ_NODE_BUDGET - fuzz_nodes_spent : 1;
+    u64 cap = std::clamp<u64>(left, 1, FUZZ_NODE_CAP);
+    search_limits.node_limit = std::min(search_limits.node_limit, cap);
 }
 
 // The game record's index before the engine sets up its first position: the menu's line
@@ -86,7 +101,7 @@ inline void check_between_commands() {
     FUZZ_CHECK(!is_attacked(side == WHITE ? b_king_sq : w_king_sq, side));
     // What one UCI search was asked for ends with it.
     FUZZ_CHECK(search_limits.node_limit == NO_NODE_LIMIT ||
-               search_limits.node_limit == FUZZ_NODE_CAP);
+               search_limits.node_limit <= FUZZ_NODE_CAP);
     FUZZ_CHECK(search_limits.mate_moves == 0 && search_limits.move_count == 0);
     MoveSlot list[MAX_MOVES];
     MoveSlot* end = gen_legal(list, 0);
@@ -182,6 +197,8 @@ inline void reset_engine_state() {
     check_counter = 0;
     book_seed(1);
     fake_now = 0;
+    nodes = 0;
+    fuzz_nodes_spent = 0;
     char log_line[] = "log 1";
     apply_config_line(log_line);
     FUZZ_CHECK(log_stream != nullptr);
@@ -204,6 +221,7 @@ inline void fuzz_loop_init() {
     exit_process = leave_loop;
     before_read_line = check_between_commands;
     search_start_hook = cap_search;
+    clock_check_interval = FUZZ_CLOCK_CHECK_INTERVAL;
     time_tick = fake_tick;
 }
 
