@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -225,6 +226,28 @@ inline void fuzz_loop_init() {
     time_tick = fake_tick;
 }
 
+// In UCI mode every "go" the engine read (the log keeps each line read) has its
+// "bestmove", but for one that a "quit" cut short.
+inline void check_every_go_answered(const std::string& log, const std::string& out, int status) {
+    auto is_blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    int searches = 0;
+    const std::string tag = "[input]";
+    for (std::size_t at = log.find(tag); at != std::string::npos; at = log.find(tag, at + 1)) {
+        if (at > 0 && log[at - 1] != '\n') continue;
+        std::size_t p = at + tag.size();
+        while (p < log.size() && log[p] != '\n' && is_blank(log[p])) ++p;
+        std::size_t end = p;
+        while (end < log.size() && !is_blank(log[end])) ++end;
+        std::string word = log.substr(p, end - p);
+        for (char& c : word) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (word == "go") ++searches;
+    }
+    int answers = 0;
+    for (std::size_t at = 0; at != std::string::npos; at = out.find('\n', at + 1))
+        if (out.compare(at == 0 ? 0 : at + 1, 9, "bestmove ") == 0) ++answers;
+    FUZZ_CHECK(answers == searches || (status == 0 && answers == searches - 1));
+}
+
 inline int fuzz_loop_run(LoopMode mode, const unsigned char* data, std::size_t size) {
     std::string lines = fuzz_text(data, size);
     if (mode == LoopMode::CONSOLE) {
@@ -256,8 +279,9 @@ inline int fuzz_loop_run(LoopMode mode, const unsigned char* data, std::size_t s
     if (std::getenv("QUIRN_FUZZ_ECHO"))
         std::fprintf(stderr, "%s\n[status %d]\n", out.c_str(), status);
     if (status == 2) check_probe_answered(mode, out);
-    FUZZ_CHECK(
-        ends_with(file_text(LOG_FILE_NAME), "\n[exit] status=" + std::to_string(status) + "\n\n"));
+    std::string log = file_text(LOG_FILE_NAME);
+    FUZZ_CHECK(ends_with(log, "\n[exit] status=" + std::to_string(status) + "\n\n"));
+    if (mode == LoopMode::UCI) check_every_go_answered(log, out, status);
     std::remove(ERROR_FILE_NAME);
     return 0;
 }
