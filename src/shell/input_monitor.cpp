@@ -181,6 +181,12 @@ bool monitor_wait_urgent(UrgentLine urgent, char* buf, int size) {
     return take_urgent_locked(urgent, buf, fits);
 }
 
+bool monitor_line_waiting(int size) {
+    if (size <= 0) return false;
+    std::lock_guard<std::mutex> guard(monitor.lock);
+    return next_line_known(std::min(std::size_t(size), LONGEST_PIECE));
+}
+
 bool monitor_input_ended() {
     std::lock_guard<std::mutex> guard(monitor.lock);
     return monitor.ended && queued() == 0;

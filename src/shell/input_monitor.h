@@ -30,6 +30,10 @@ bool monitor_take_urgent(UrgentLine urgent, char* buf, int size);
 // and when the input has ended.
 bool monitor_wait_urgent(UrgentLine urgent, char* buf, int size);
 
+// Whether the next unread line is complete, or already too long for a buffer of `size`
+// bytes; never blocks.
+bool monitor_line_waiting(int size);
+
 // Whether the input has ended and every byte of it has been taken.
 bool monitor_input_ended();
 
