@@ -639,7 +639,9 @@ void set_go_time(const GoLimits& limits, int colour) {
         set_fixed_depth(MAX_PLY);
         return;
     }
-    const int own = std::max(0, limits.time[us] - move_overhead);
+    // In 64 bits: an overdrawn clock near the bottom of the range must not wrap around.
+    const int own =
+        int(std::max<long long>(0, static_cast<long long>(limits.time[us]) - move_overhead));
     game_base_s = std::max(game_base_s, limits.time[us] / 1000);
     game_control_moves = std::max(game_control_moves, limits.moves_to_go);
     FrontEndClock clock;

@@ -1,8 +1,8 @@
 // The command loop driven in-process by an arbitrary stream of lines, in one of its three
 // modes. The engine starts as the process does (log, banner, tables, the menu's answer)
 // and reads the stream from a memory file through the input monitor; where the process
-// would end, the exit function hands control back here. Every search stops after a few
-// hundred nodes, on a clock that advances one millisecond per reading, so that an input
+// would end, the exit function hands control back here. Every search stops after a
+// hundred nodes or so, on a clock that advances one millisecond per reading, so that an input
 // runs in milliseconds and takes the same path each time it runs.
 //
 // Before every command the position is consistent (keys, bitboards, counts and board
@@ -52,13 +52,14 @@ extern "C" const char* __asan_default_options() {
 
 enum class LoopMode { CONSOLE, XBOARD, UCI };
 
-// The nodes one search may visit: enough for the root's first pass and an iteration or
-// two; and the nodes of all searches of one run, after which each search visits one node
-// (as after "go nodes 1"). The search looks at the clock and the input every few nodes,
-// so that the lines that act during a search ("?", "stop", "ponderhit", "quit") do act.
+// The nodes one search may visit, a few for each root move; and the nodes of all searches
+// of one run, after which each search visits one node (as after "go nodes 1"). The search
+// looks at the clock and the input at every node of the main search (a search this short
+// may not reach a thousand), so that the lines that act during a search ("?", "stop",
+// "ponderhit", "quit") do act.
 constexpr u64 FUZZ_NODE_CAP = 128;
 constexpr u64 FUZZ_NODE_BUDGET = 1024;
-constexpr int FUZZ_CLOCK_CHECK_INTERVAL = 8;
+constexpr int FUZZ_CLOCK_CHECK_INTERVAL = 0;
 // The transposition table of each run, in MB: none, which costs nothing to clear. (UCI's
 // "Hash" option can still ask for one.)
 constexpr int FUZZ_HASH_MB = 0;
