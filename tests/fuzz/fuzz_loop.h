@@ -2,8 +2,8 @@
 // modes. The engine starts as the process does (log, banner, tables, the menu's answer)
 // and reads the stream from a memory file through the input monitor; where the process
 // would end, the exit function hands control back here. Every search stops after a
-// hundred nodes or so, on a clock that advances one millisecond per reading, so that an input
-// runs in milliseconds and takes the same path each time it runs.
+// hundred nodes or so, on a clock that advances one millisecond per reading, so that an
+// input runs in milliseconds and takes the same path each time it runs.
 //
 // Before every command the position is consistent (keys, bitboards, counts and board
 // agree), the game record's last entry is the game position, the root list holds its
