@@ -16,6 +16,7 @@
 #include "shell/time_control.h"
 
 int check_counter = 0;
+int clock_check_interval = 1000;
 
 bool is_draw_after_move(int ply, int needed) {
     int reversible = fifty[ply + 1];
@@ -68,7 +69,7 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
         time_up = 1;
         return 0;
     }
-    if (++check_counter > 1000) {
+    if (++check_counter > clock_check_interval) {
         check_counter = 0;
         check_time();
         if (time_up) return 0;

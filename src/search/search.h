@@ -15,6 +15,9 @@ constexpr int ONE_PLY = 12;
 
 // Calls of search until the next look at the clock; raised by every node.
 extern int check_counter;
+// Nodes between two looks at the clock (and at the input that acts during a search):
+// 1000. A test harness whose searches are only a few hundred nodes long lowers it.
+extern int clock_check_interval;
 
 // Searches the node at ply (>= 1) reached by the moves on search_stack, to depth in
 // twelfths of a ply. null_ok allows null-move pruning at this node.
