@@ -18,6 +18,7 @@
 
 constinit thread_local int check_counter = 0;
 constinit thread_local u64 node_budget = NO_NODE_LIMIT;
+int clock_check_interval = 1000;
 
 bool is_draw_after_move(int ply, int needed) {
     int reversible = fifty[ply + 1];
@@ -85,7 +86,7 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
         time_up = 1;
         return 0;
     }
-    if (++check_counter > 1000) {
+    if (++check_counter > clock_check_interval) {
         check_counter = 0;
         look_at_clock();
         if (time_up) return 0;

@@ -20,6 +20,9 @@ extern constinit thread_local int check_counter;
 // main thread looks at the clock), so that the limit counts every thread; a helper has
 // none and stops with the main thread.
 extern constinit thread_local u64 node_budget;
+// Nodes between two looks at the clock (and at the input that acts during a search):
+// 1000. A test harness whose searches are only a few hundred nodes long lowers it.
+extern int clock_check_interval;
 
 // Searches the node at ply (>= 1) reached by the moves on search_stack, to depth in
 // twelfths of a ply. null_ok allows null-move pruning at this node.

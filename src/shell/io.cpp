@@ -72,6 +72,8 @@ void check_console() {
 
 }  // namespace
 
+void (*before_read_line)() = nullptr;
+
 void write_console(const char* text) {
     write_text(stdout, text);
     std::fflush(stdout);
@@ -132,6 +134,7 @@ bool log_line(std::FILE* stream, const char* format, ...) {
 char* read_line() { return read_line(line_buffer, int(sizeof line_buffer)); }
 
 char* read_line(char* buffer, int size) {
+    if (before_read_line) before_read_line();
     int length = monitor_read_line(buffer, size);
     if (length == 0) shutdown(2);
     if (buffer[length - 1] == '\n') buffer[length - 1] = 0;

@@ -38,6 +38,9 @@ char* read_line();
 // The same into the caller's buffer, for protocols whose lines are longer (a UCI position
 // with the moves of a whole game): at most size - 1 characters.
 char* read_line(char* buffer, int size);
+// Called by read_line before it takes the next line, when set: the engine is between two
+// commands there, and a test harness checks its state.
+extern void (*before_read_line)();
 // Writes "[input]" and the line, as it came, to the log if one is open.
 void log_input(const char* line);
 

@@ -29,6 +29,8 @@ bool attack_tables_allocated = false;
 
 }  // namespace
 
+void (*exit_process)(int status) = std::exit;
+
 void banner() {
     char text[160];
     std::snprintf(text, sizeof text, "%s   %s\n%s\n", VERSION_STRING,
@@ -96,7 +98,8 @@ void shutdown(int status) {
     // A log that could not take the line is closed already.
     if (log_stream) std::fclose(log_stream);
     log_stream = nullptr;
-    std::exit(status);
+    exit_process(status);
+    std::abort();  // an exit function that returned
 }
 
 int run_engine() {

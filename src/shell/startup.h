@@ -11,8 +11,12 @@ void start_tables();
 [[noreturn]] void choose_mode();
 // Fills the attack tables and the key tables and sets up the initial position.
 void init_engine();
-// Releases the tables, writes the exit line to the log, closes it and ends the process.
+// Releases the tables, writes the exit line to the log, closes it and ends the process
+// through exit_process.
 [[noreturn]] void shutdown(int status);
+// How shutdown ends the process: std::exit. A harness that drives the engine in-process
+// sets a function that hands control back to itself instead; it must not return.
+extern void (*exit_process)(int status);
 // The normal start of the engine: input monitor, configuration file, tables, mode.
 int run_engine();
 

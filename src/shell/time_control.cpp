@@ -14,6 +14,7 @@ TimeControl time_control;
 std::uint32_t (*time_tick)() = tick_ms;
 int stop_requested = 0;
 void (*search_listener)() = nullptr;
+void (*search_start_hook)() = nullptr;
 
 namespace {
 
@@ -237,6 +238,7 @@ void turn_end() {
 }
 
 void allocate_time() {
+    if (search_start_hook) search_start_hook();
     TimeControl& tc = time_control;
     const std::uint32_t now = time_tick();
     time_up = 0;

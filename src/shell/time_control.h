@@ -87,6 +87,9 @@ void turn_end();
 
 // Start of every search: clears time_up, sets search_start and the two limits.
 void allocate_time();
+// Called first by allocate_time, when set: a test harness that drives the engine
+// in-process bounds every search there (a node limit), whatever the commands asked for.
+extern void (*search_start_hook)();
 // During the search: lets the shell act on the input that cannot wait, then updates
 // time_up and returns the elapsed search time in ms.
 int check_time();

@@ -646,7 +646,9 @@ void set_go_time(const GoLimits& limits, int colour) {
         set_fixed_depth(MAX_PLY);
         return;
     }
-    const int own = std::max(0, limits.time[us] - move_overhead);
+    // In 64 bits: an overdrawn clock near the bottom of the range must not wrap around.
+    const int own =
+        int(std::max<long long>(0, static_cast<long long>(limits.time[us]) - move_overhead));
     game_base_s = std::max(game_base_s, limits.time[us] / 1000);
     game_control_moves = std::max(game_control_moves, limits.moves_to_go);
     FrontEndClock clock;
@@ -737,7 +739,12 @@ void uci_session() {
     write_console("\n");
     init_engine();
     start_game_text();
+    // A session starts from the options' defaults, also when one process runs several.
     requested_hash = hash;
+    hash_pending = false;
+    ponder_option = 0;
+    own_book = 1;
+    game_base_s = game_control_moves = 0;
     post_level = 0;
     search_listener = listen_in_uci;
     identify();

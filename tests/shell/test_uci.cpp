@@ -139,6 +139,9 @@ TEST_F(UciTest, GoTimeUsesTheTimeModes) {
         {"movetime 100", WHITE, 3, 0, 0, 0, 360, 68},
         // no clock for the side to move: no time limit
         {"btime 1000 depth 5", WHITE, 1, 0, 0, 0, 0, 0},
+        // an overdrawn clock at the end of the range: the overhead makes it no smaller,
+        // nothing is left
+        {"wtime -99999999999 btime 1000", WHITE, 4, 0, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         uci_new_game();  // the game's base time is the largest clock seen in the game
