@@ -9,7 +9,7 @@ SearchBuffers main_buffers;
 
 }  // namespace
 
-constinit thread_local PlyState search_stack[SEARCH_STACK_SIZE];
+constinit thread_local PlyState search_stack[SEARCH_STACK_SIZE] = {};
 constinit thread_local MoveSlot* move_buffer = main_buffers.move_buffer;
 constinit thread_local Move (*pv)[PV_SIZE] = main_buffers.pv;
 constinit thread_local int pv_length[MAX_PLY_STACK];
