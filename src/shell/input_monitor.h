@@ -10,7 +10,8 @@
 void monitor_start(int fd = 0, bool with_thread = true);
 
 // Copies the next line into buf the way a standard line read does: at most size - 1
-// bytes, up to and including the first line feed, then a terminating 0. Blocks until a
+// bytes (and at most half a megabyte, the most the queue holds beside what was taken),
+// up to and including the first line feed, then a terminating 0. Blocks until a
 // line feed, size - 1 bytes or the end of input arrive. Returns the number of bytes
 // copied; 0 means the input has ended and nothing is left. Starts the monitor on
 // standard input if it is not running.
@@ -24,9 +25,14 @@ using UrgentLine = bool (*)(const char* line);
 // taken). A line that is not urgent keeps the lines after it waiting: they were sent
 // after it and come after it, in order. Returns true when a line was taken; never blocks.
 bool monitor_take_urgent(UrgentLine urgent, char* buf, int size);
-// The same, but waits for the next line to be complete. Returns false, leaving the line
-// queued, when it is not urgent, and when the input has ended.
+// The same, but waits for the next line to be complete, or long enough that it cannot
+// fit. Returns false, leaving the line queued, when it is not urgent (or does not fit),
+// and when the input has ended.
 bool monitor_wait_urgent(UrgentLine urgent, char* buf, int size);
+
+// Whether the next unread line is complete, or already too long for a buffer of `size`
+// bytes; never blocks.
+bool monitor_line_waiting(int size);
 
 // Whether the input has ended and every byte of it has been taken.
 bool monitor_input_ended();

@@ -204,24 +204,27 @@ void set_opp_time(const char* text) {
 
 void reset_clock() { time_control.clock_state = CLOCK_IDLE; }
 
-void turn_start() {
+namespace {
+
+// A side has moved: unless the clocks stood still, its clock is charged the time it ran
+// since `start` and gains the increment. Then the other side's clock runs, from now.
+void hand_over(std::int32_t& time, std::uint32_t start, int next_state) {
     TimeControl& tc = time_control;
     const std::uint32_t now = time_tick();
     if (tc.clock_state != CLOCK_IDLE)
-        tc.opp_time = saturate(i64(tc.opp_time) - since(now, tc.opp_start) + i64(tc.increment));
-    tc.clock_state = CLOCK_OWN;
-    tc.opp_start = now;
+        time = saturate(i64(time) - since(now, start) + i64(tc.increment));
+    tc.clock_state = next_state;
     tc.own_start = now;
+    tc.opp_start = now;
 }
+
+}  // namespace
+
+void turn_start() { hand_over(time_control.opp_time, time_control.opp_start, CLOCK_OWN); }
 
 void turn_end() {
     TimeControl& tc = time_control;
-    const std::uint32_t now = time_tick();
-    if (tc.clock_state != CLOCK_IDLE)
-        tc.own_time = saturate(i64(tc.own_time) - since(now, tc.own_start) + i64(tc.increment));
-    tc.clock_state = CLOCK_OPP;
-    tc.own_start = now;
-    tc.opp_start = now;
+    hand_over(tc.own_time, tc.own_start, CLOCK_OPP);
     if (tc.mode != TM_MOVES_PER_CONTROL) return;
     if (tc.moves_left - 1 > 0) {
         --tc.moves_left;
@@ -297,10 +300,25 @@ void allocate_time() {
             break;
         }
     }
-    soft = std::max<i64>(soft, 150);
+    const bool on_the_clock = tc.mode == TM_INCREMENTAL || tc.mode == TM_MOVES_PER_CONTROL;
+    i64 soft_floor = 150;
+    i64 hard_floor = 300;
+    if (on_the_clock) {
+        // The floors never pass a fair share of the clock: what is left over the moves
+        // still to play (those of this control, or the sixty an incremental game's base
+        // is planned for), plus the increment. Fixed floors would spend a fast game's
+        // clock in its first moves: with 40 moves in 10 seconds, 300 ms a move runs out
+        // before the control ends; at 1 second plus 0.01 the first ten moves took the
+        // whole clock and the rest were played on a few milliseconds each.
+        const i64 moves = tc.mode == TM_MOVES_PER_CONTROL ? std::max(tc.moves_left, 1) : 60;
+        const i64 fair = std::max<i64>(tc.own_time, 0) / moves + i64(tc.increment);
+        soft_floor = std::min(soft_floor, fair);
+        hard_floor = std::min(hard_floor, fair);
+    }
+    soft = std::max(soft, soft_floor);
     // An exact time is kept even when it is shorter than the floor.
-    if (tc.mode != TM_EXACT) hard = std::max<i64>(hard, 300);
-    if (tc.mode == TM_INCREMENTAL || tc.mode == TM_MOVES_PER_CONTROL) {
+    if (tc.mode != TM_EXACT) hard = std::max(hard, hard_floor);
+    if (on_the_clock) {
         // The floors must not outlast the clock: keep a reserve for the answer to travel
         // to the front end, and never plan beyond what is left.
         // On a nearly empty clock the reserve would leave nothing: a quarter of it then.

@@ -397,10 +397,12 @@ int game_control_moves = 0;
 
 int command_of(const char* line) { return keyword_of(line, UCI_COMMAND_WORDS.data()); }
 
+// The lines a search acts on at once. "debug" and "register" are among them because
+// they change nothing: taken at once they cannot hold back a "stop" sent after them.
 bool is_urgent(const char* line) {
     int command = command_of(line);
     return command == UCI_ISREADY || command == UCI_STOP || command == UCI_PONDERHIT ||
-           command == UCI_QUIT;
+           command == UCI_QUIT || command == UCI_DEBUG || command == UCI_REGISTER;
 }
 
 // Acts on a line that cannot wait for the search to end.
@@ -438,8 +440,11 @@ void listen_in_uci() {
         log_input(line);
         act_at_once(command_of(line));
     }
-    // Without input no stop can come: a search without an end of its own ends now.
-    if ((infinite || pondering) && monitor_input_ended()) act_at_once(UCI_STOP);
+    // A search without an end of its own ends when no stop can come: the input has ended,
+    // or the front end sent another command, which (as the protocol has it) it does only
+    // once it no longer waits for this search; the command is read after the move.
+    if ((infinite || pondering) && (monitor_input_ended() || monitor_line_waiting(sizeof line)))
+        act_at_once(UCI_STOP);
 }
 
 // A search of "go infinite" or "go ponder" that ended by itself keeps its move until

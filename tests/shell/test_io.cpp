@@ -121,11 +121,53 @@ TEST_P(ReadLine, SplitsLinesAsAStandardLineRead) {
     EXPECT_EQ(monitor_read_line(buf, sizeof buf), 0);  // then the end of input
 }
 
+bool stop_or_isready(const char* line) {
+    return std::strcmp(line, "stop") == 0 || std::strcmp(line, "isready") == 0;
+}
+
+// An urgent line is taken only when no other line waits before it; the others stay for
+// the line reader, in order. Waiting for a line ends when it is complete, when it is too
+// long ever to be taken, and at the end of input.
+TEST_P(ReadLine, UrgentLinesAreTakenInTheirTurn) {
+    PipeInput input(GetParam());
+    char line[64];
+    input.write_all("isready\nposition x\nstop\n");
+    EXPECT_TRUE(monitor_wait_urgent(stop_or_isready, line, sizeof line));
+    EXPECT_STREQ(line, "isready");
+    EXPECT_FALSE(monitor_wait_urgent(stop_or_isready, line, sizeof line));
+    EXPECT_FALSE(monitor_take_urgent(stop_or_isready, line, sizeof line));  // stop waits
+    EXPECT_STREQ(read_line(), "position x");
+    EXPECT_TRUE(monitor_take_urgent(stop_or_isready, line, sizeof line));
+    EXPECT_STREQ(line, "stop");
+    EXPECT_FALSE(monitor_take_urgent(stop_or_isready, line, sizeof line));  // nothing left
+
+    // A line that can never fit is judged as soon as the buffer's worth of it is there,
+    // without waiting for its end (which comes only a second later here).
+    input.write_all(std::string(100, 'x'));
+    std::thread late_end([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        input.write_all("\nstop");
+        input.close_input();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(monitor_wait_urgent(stop_or_isready, line, sizeof line));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    late_end.join();
+    EXPECT_EQ(std::string(read_line()), std::string(100, 'x'));
+    // The last line needs no line feed; then the input has ended.
+    EXPECT_FALSE(monitor_input_ended());
+    EXPECT_TRUE(monitor_wait_urgent(stop_or_isready, line, sizeof line));
+    EXPECT_STREQ(line, "stop");
+    EXPECT_FALSE(monitor_wait_urgent(stop_or_isready, line, sizeof line));
+    EXPECT_TRUE(monitor_input_ended());
+}
+
 INSTANTIATE_TEST_SUITE_P(Monitor, ReadLine, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "thread" : "direct"; });
 
 TEST(InputMonitor, PassesEveryByteInOrder) {
-    // More than the queue holds, written while the reader is slow to take it.
+    // More than the queue holds, written while the reader is slow to take it: the queue
+    // fills up before anything is taken.
     std::string bytes;
     for (unsigned i = 0; i < 3000000; ++i) bytes += char((i * 7919u + i / 513) & 0xff);
     PipeInput input;
@@ -133,6 +175,7 @@ TEST(InputMonitor, PassesEveryByteInOrder) {
         input.write_all(bytes);
         input.close_input();
     });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::string received;
     char buf[514];
     for (int n; (n = monitor_read_line(buf, sizeof buf)) > 0;) {

@@ -415,9 +415,10 @@ TEST_F(TimeControlTest, TimeAndOtimLogTheGuiValueAndTheEstimate) {
     EXPECT_EQ(time_control.own_time, 1000);
 }
 
-// The floors of 150 and 300 ms must not outlast the clock: with little time left the
-// limits shrink to what the clock holds, less a reserve for the answer to reach the
-// front end. Short games get their share in milliseconds, not whole seconds.
+// The floors of 150 and 300 ms must not outlast the clock: with little time left they
+// shrink to a fair share of it (what is left over the moves still to play, plus the
+// increment), and the limits to what the clock holds, less a reserve for the answer to
+// reach the front end. Short games get their share in milliseconds, not whole seconds.
 TEST_F(TimeControlTest, LimitsNeverOutlastTheClock) {
     struct Case {
         const char* level;
@@ -426,14 +427,20 @@ TEST_F(TimeControlTest, LimitsNeverOutlastTheClock) {
     } cases[] = {
         // 10 s game: a sixtieth of the base per move, a fifty-fifth of the clock at most
         {"0 0:10 0", "1000", 166, 181},
-        {"0 0:10 0", "30", 5, 5},        // 0.3 s left, sudden death: 300 / 55
-        {"0 0:10 0", "5", 1, 1},         // 50 ms left: the 1 ms floor, a fortieth is 1
-        {"0 0:10 0", "0", 0, 1},         // an empty clock: answer at once
-        {"0 0:30 0", "300", 54, 54},     // 3 s left
-        {"0 1 1", "40", 300, 300},       // 0.4 s left: the increment does not count yet
-        {"0 1 1", "2", 5, 5},            // 20 ms left: a quarter of the clock
-        {"40 1 0", "20", 150, 160},      // 40 moves a minute, 0.2 s left: 200 - 30 - 10
-        {"40 1 0", "3", 7, 7},           // 30 ms left: a quarter
+        {"0 0:10 0", "30", 5, 5},     // 0.3 s left, sudden death: 300 / 55
+        {"0 0:10 0", "5", 1, 1},      // 50 ms left: the 1 ms floor, a fortieth is 1
+        {"0 0:10 0", "0", 0, 1},      // an empty clock: answer at once
+        {"0 0:30 0", "300", 54, 54},  // 3 s left
+        {"0 1 1", "40", 300, 300},    // 0.4 s left: the increment does not count yet
+        {"0 1 1", "2", 5, 5},         // 20 ms left: a quarter of the clock
+        // 40 moves a minute, 0.2 s left: l = 5, so 4 and 8, and the soft floor is 200 / 40
+        {"40 1 0", "20", 5, 8},
+        {"40 1 0", "3", 0, 1},  // 30 ms for 40 moves: answer at once
+        // 40 moves in 10 s, 0.5 s left: 4 l / 5 = 9 below the floor 500 / 40, 2 l = 18
+        {"40 0:10 0", "50", 12, 18},
+        // a second plus 0.01: the rule's own 10 + 16 and 3 soft, no fixed floor above them
+        {"0 0:01 0.01", "100", 26, 78},
+        {"0 0:01 0.01", "10", 20, 50},   // 0.1 s left: 10 + 100 / 10, half the clock
         {"0 0:30 0", "3000", 500, 545},  // 30 s game: 30000 / 55
     };
     for (const Case& c : cases) {
@@ -449,21 +456,48 @@ TEST_F(TimeControlTest, LimitsNeverOutlastTheClock) {
 // A long game at its worst: the searches run to the hard limit (every one, every fourth
 // with the others stopping at the soft limit, or none), and each answer takes 5 ms more to
 // reach the front end. The turn events charge the clock as in a game. Every control must
-// leave time on the clock after move 200.
+// leave time on the clock after move 200. And the clock is spread over the game: when the
+// searches stop at the soft limit, the first ten moves take no more than a quarter above
+// ten even shares of it (a sixtieth of the base, or the base over the control's moves, plus
+// the increment), with the 5 ms of each answer on top.
 TEST_F(TimeControlTest, ClockOutlastsTwoHundredMovesAtTheHardLimit) {
-    const char* const controls[] = {
-        "0 0:10 0", "0 0:30 0", "0 1 0",   "0 5 0",                         // sudden death
-        "0 0:10 1", "0 1 1",    "0 2 12",  "0 5 3",                         // with increments
-        "40 1 0",   "40 5 0",   "40 25 0", "40 5 2", "20 0:30 0", "2 1 0",  // moves per control
+    const struct {
+        const char* level;
+        int share_ms;  // an even share of the clock for one move
+    } controls[] = {
+        // sudden death
+        {"0 0:10 0", 166},
+        {"0 0:30 0", 500},
+        {"0 1 0", 1000},
+        {"0 5 0", 5000},
+        // with increments, whole and in fractions of a second
+        {"0 0:10 1", 1166},
+        {"0 1 1", 2000},
+        {"0 2 12", 14000},
+        {"0 5 3", 8000},
+        {"0 0:10 0.1", 266},
+        {"0 0:02 0.02", 53},
+        {"0 0:01 0.01", 26},
+        // moves per control, some with less than a second a move
+        {"40 1 0", 1500},
+        {"40 5 0", 7500},
+        {"40 25 0", 37500},
+        {"40 5 2", 9500},
+        {"20 0:30 0", 1500},
+        {"2 1 0", 30000},
+        {"40 0:10 0", 250},
+        {"60 0:30 0", 500},
+        {"100 1 0", 600},
     };
     const struct {
         const char* what;
         int hard_every;  // this move and every such one runs to the hard limit; 0: none
     } paces[] = {{"every move at the hard limit", 1}, {"every fourth", 4}, {"none", 0}};
-    for (const char* control : controls) {
+    for (const auto& control : controls) {
         for (const auto& pace : paces) {
             time_control = TimeControl{};
-            set_level(control);
+            set_level(control.level);
+            const std::uint32_t game_start = fake_now;
             for (int move = 1; move <= 200; ++move) {
                 turn_start();
                 allocate_time();
@@ -471,8 +505,13 @@ TEST_F(TimeControlTest, ClockOutlastsTwoHundredMovesAtTheHardLimit) {
                 fake_now += (to_hard ? time_control.hard_limit : time_control.soft_limit) + 5;
                 const int left =
                     time_control.own_time - std::int32_t(fake_now - time_control.own_start);
-                ASSERT_GT(left, 0) << control << ", " << pace.what << ": out at move " << move;
+                ASSERT_GT(left, 0)
+                    << control.level << ", " << pace.what << ": out at move " << move;
                 turn_end();
+                if (move == 10 && pace.hard_every == 0) {
+                    EXPECT_LE(int(fake_now - game_start), 10 * (control.share_ms * 5 / 4 + 5))
+                        << control.level << ": the first ten moves";
+                }
             }
         }
     }

@@ -533,8 +533,9 @@ Session session_within(int kb) {
 
 // With too little memory for its tables the engine reports the failed allocation with
 // status 1. The tightest limit under which the program still loads is searched for
-// (status 127 below it); there the tables cannot be had. Above it, up to the first limit
-// with room for the tables, every run either reports the failure or plays.
+// (status 127 below it); there the tables cannot be had. Above it, page by page up to the
+// first limit with room for the tables, every run either reports the failure or plays:
+// whatever allocation fails first, the engine never dies of it.
 TEST(TranscriptMemory, TightAddressSpace) {
 #if defined(QUIRN_SANITIZE)
     GTEST_SKIP() << "the address-space limit does not work with the sanitizer";
@@ -551,7 +552,7 @@ TEST(TranscriptMemory, TightAddressSpace) {
     EXPECT_NE(tightest.out.find("\nERROR:  Memory allocation failed.\n"), std::string::npos)
         << tightest.out;
     EXPECT_EQ(tightest.out.find("mem ok"), std::string::npos) << tightest.out;
-    for (int kb = high + 256;; kb += 256) {
+    for (int kb = high + 4;; kb += 4) {
         Session run = session_within(kb);
         if (run.status == 0) {
             EXPECT_NE(run.out.find(HELLO + "pong 1\n"), std::string::npos) << run.out;

@@ -165,29 +165,45 @@ TEST_F(UciTest, GoTimeUsesTheTimeModes) {
 // A game at its worst under a front end's clock: every search runs to the hard limit and
 // the answer takes 5 ms more to reach the front end (within the overhead kept back),
 // which then charges the time and adds the increment. Every control must leave time on
-// the clock after move 200.
+// the clock after move 200. With searches that stop at the soft limit instead, the first
+// ten moves take no more than a quarter above ten even shares of the clock, with the 5 ms
+// of each answer on top.
 TEST_F(UciTest, FrontEndClockOutlastsTwoHundredMovesAtTheHardLimit) {
     struct Control {
         int base_ms, increment_ms, moves_per_control;
-    } controls[] = {{1000, 10, 0},  {10000, 100, 0}, {60000, 600, 0},   {10000, 0, 0},
-                    {180000, 0, 0}, {60000, 0, 40},  {60000, 1000, 20}, {300000, 0, 40}};
+        int share_ms;  // an even share of the clock for one move
+    } controls[] = {{1000, 10, 0, 26},     {2000, 20, 0, 53},       {10000, 100, 0, 266},
+                    {60000, 600, 0, 1600}, {10000, 0, 0, 166},      {180000, 0, 0, 3000},
+                    {60000, 0, 40, 1500},  {60000, 1000, 20, 4000}, {300000, 0, 40, 7500},
+                    {10000, 0, 40, 250},   {30000, 0, 60, 500},     {60000, 0, 100, 600}};
     for (const Control& c : controls) {
-        uci_new_game();
-        int clock = c.base_ms;
-        for (int move = 1; move <= 200; ++move) {
-            GoLimits g;
-            g.time[0] = g.time[1] = clock;
-            g.has_time[0] = g.has_time[1] = true;
-            g.increment[0] = g.increment[1] = c.increment_ms;
-            if (c.moves_per_control)
-                g.moves_to_go = c.moves_per_control - (move - 1) % c.moves_per_control;
-            set_go_time(g, WHITE);
-            allocate_time();
-            clock -= time_control.hard_limit + 5;
-            ASSERT_GT(clock, 0) << c.base_ms << "+" << c.increment_ms << "/" << c.moves_per_control
-                                << ": out at move " << move;
-            clock += c.increment_ms;
-            if (c.moves_per_control && move % c.moves_per_control == 0) clock += c.base_ms;
+        for (const bool to_hard : {true, false}) {
+            uci_new_game();
+            int clock = c.base_ms;
+            int spent = 0;
+            for (int move = 1; move <= 200; ++move) {
+                GoLimits g;
+                g.time[0] = g.time[1] = clock;
+                g.has_time[0] = g.has_time[1] = true;
+                g.increment[0] = g.increment[1] = c.increment_ms;
+                if (c.moves_per_control)
+                    g.moves_to_go = c.moves_per_control - (move - 1) % c.moves_per_control;
+                set_go_time(g, WHITE);
+                allocate_time();
+                const int used = (to_hard ? time_control.hard_limit : time_control.soft_limit) + 5;
+                clock -= used;
+                ASSERT_GT(clock, 0)
+                    << c.base_ms << "+" << c.increment_ms << "/" << c.moves_per_control
+                    << (to_hard ? ", hard" : ", soft") << ": out at move " << move;
+                clock += c.increment_ms;
+                if (c.moves_per_control && move % c.moves_per_control == 0) clock += c.base_ms;
+                if (move <= 10) spent += used;
+            }
+            if (!to_hard) {
+                EXPECT_LE(spent, 10 * (c.share_ms * 5 / 4 + 5))
+                    << c.base_ms << "+" << c.increment_ms << "/" << c.moves_per_control
+                    << ": the first ten moves";
+            }
         }
     }
 }

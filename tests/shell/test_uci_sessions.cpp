@@ -196,6 +196,29 @@ TEST(UciListening, EndOfInputEndsAnInfiniteSearch) {
     EXPECT_TRUE(legal_in(START_FEN, run.searches[0].best)) << run.searches[0].best;
 }
 
+// An infinite search never stalls behind a line it cannot act on: "debug" and "register"
+// are taken at once (they change nothing), and another command means the front end has
+// moved on, so the move goes out and the command is read after it.
+TEST(UciListening, NoLineHoldsAnInfiniteSearch) {
+    const std::string no_book = "setoption name OwnBook value false\n";
+    Uci ignored = uci_session(no_book + "go infinite\ndebug on\nregister later\nstop\nquit\n");
+    EXPECT_EQ(ignored.status, 0);
+    ASSERT_EQ(ignored.searches.size(), 1u);
+    EXPECT_TRUE(legal_in(START_FEN, ignored.searches[0].best)) << ignored.searches[0].best;
+
+    Uci moved_on =
+        uci_session(no_book + "go infinite\nposition fen " + KIWIPETE + "\ngo depth 2\nquit\n");
+    EXPECT_EQ(moved_on.status, 0);
+    ASSERT_EQ(moved_on.searches.size(), 2u);
+    EXPECT_TRUE(legal_in(START_FEN, moved_on.searches[0].best)) << moved_on.searches[0].best;
+    EXPECT_TRUE(legal_in(KIWIPETE, moved_on.searches[1].best)) << moved_on.searches[1].best;
+
+    // The same with the input ending behind the other command.
+    Uci ended = uci_session(no_book + "go ponder\nucinewgame\n");
+    EXPECT_EQ(ended.status, 2);
+    ASSERT_EQ(ended.searches.size(), 1u);
+}
+
 // A running engine: "isready" is answered during "go infinite" without ending it, and
 // "stop" brings the best move within 50 ms.
 TEST(UciListening, IsreadyAndStopDuringAnInfiniteSearch) {
