@@ -20,7 +20,7 @@ namespace {
 constexpr int STATUS_USAGE = 64;
 
 const char* const USAGE =
-    "usage: quirn                       start the engine (console or xboard)\n"
+    "usage: quirn                       start the engine (console, xboard or UCI)\n"
     "       quirn --perft DEPTH [FEN]   count the leaves of the legal move tree\n"
     "       quirn --bench | bench       run the benchmark\n"
     "       quirn --help                this text\n"
