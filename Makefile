@@ -1,5 +1,6 @@
 # Two commands do everything: `make run` builds and starts the engine,
-# `make test` builds a release and a sanitizer build and runs every test in both.
+# `make test` builds a release and a sanitizer build and runs every test in both, and
+# runs the tests of the parallel search in a thread-sanitizer build.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
@@ -13,7 +14,7 @@ RELEASE_DIR := build/release-$(notdir $(CXX))
 COMPILER_FLAG := -DCMAKE_CXX_COMPILER=$(CXX)
 endif
 
-.PHONY: engine run test fuzz deps build build-asan install format format-check clean
+.PHONY: engine run test fuzz deps build build-asan build-tsan install format format-check clean
 
 # `make` alone builds the engine; with EXE=<path> (as testing frameworks call it) the
 # binary is also copied there.
@@ -36,12 +37,21 @@ build-asan: deps
 	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIRN_SANITIZE=ON $(COMPILER_FLAG)
 	cmake --build build/asan -j $(JOBS)
 
+# The thread sanitizer slows the program down many times: it runs only the tests in
+# which several threads meet (the search threads, the shared table, the input monitor).
+TSAN_TESTS := ThreadsTest|SearchThreadsRun|TTTest|MoveLegality|ReadLine|InputMonitor
+
+build-tsan: deps
+	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIRN_TSAN=ON $(COMPILER_FLAG)
+	cmake --build build/tsan --target quirn_tests -j $(JOBS)
+
 run: build
 	./$(RELEASE_DIR)/quirn
 
-test: build build-asan
+test: build build-asan build-tsan
 	cd $(RELEASE_DIR) && ctest --output-on-failure -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 # Builds the libFuzzer targets with clang and runs each a few seconds from its seed corpus.
 fuzz: deps

@@ -233,17 +233,17 @@ inline int a1h8_count_from(Square s) {
 // True if a man of colour `by` attacks sq. The cheap leaper tests come first.
 inline bool is_attacked(Square sq, int by) {
     if (by == BLACK) {
-        if (w_pawn_attacks[sq] & b_pawn) return true;
-        if (knight_attacks[sq] & b_knight) return true;
-        if (bishop_attacks_from(sq) & diag_sliders & b_men) return true;
-        if (rook_attacks_from(sq) & orth_sliders & b_men) return true;
-        return (king_attacks[sq] & b_king) != 0;
+        if (w_pawn_attacks[sq] & b_pawn()) return true;
+        if (knight_attacks[sq] & b_knight()) return true;
+        if (bishop_attacks_from(sq) & diag_sliders() & b_men()) return true;
+        if (rook_attacks_from(sq) & orth_sliders() & b_men()) return true;
+        return (king_attacks[sq] & b_king()) != 0;
     }
-    if (b_pawn_attacks[sq] & w_pawn) return true;
-    if (knight_attacks[sq] & w_knight) return true;
-    if (bishop_attacks_from(sq) & diag_sliders & w_men) return true;
-    if (rook_attacks_from(sq) & orth_sliders & w_men) return true;
-    return (king_attacks[sq] & w_king) != 0;
+    if (b_pawn_attacks[sq] & w_pawn()) return true;
+    if (knight_attacks[sq] & w_knight()) return true;
+    if (bishop_attacks_from(sq) & diag_sliders() & w_men()) return true;
+    if (rook_attacks_from(sq) & orth_sliders() & w_men()) return true;
+    return (king_attacks[sq] & w_king()) != 0;
 }
 
 // Whether the side to move is in check.
@@ -253,9 +253,10 @@ inline bool in_check() {
 
 // All men of both colours that attack sq with the current occupancy.
 inline u64 attackers_of(Square sq) {
-    return (w_pawn_attacks[sq] & b_pawn) | (b_pawn_attacks[sq] & w_pawn) |
-           (knight_attacks[sq] & (w_knight | b_knight)) | (king_attacks[sq] & (w_king | b_king)) |
-           (bishop_attacks_from(sq) & diag_sliders) | (rook_attacks_from(sq) & orth_sliders);
+    return (w_pawn_attacks[sq] & b_pawn()) | (b_pawn_attacks[sq] & w_pawn()) |
+           (knight_attacks[sq] & (w_knight() | b_knight())) |
+           (king_attacks[sq] & (w_king() | b_king())) | (bishop_attacks_from(sq) & diag_sliders()) |
+           (rook_attacks_from(sq) & orth_sliders());
 }
 
 // The x-ray through sq: the first man beyond sq on the line from `origin` through sq, when
@@ -271,5 +272,5 @@ inline u64 xray_behind(Square sq, Square origin) {
     if (!men) return 0;
     const Square first = origin < sq ? std::countr_zero(men) : 63 - std::countl_zero(men);
     const bool straight = file_of(sq) == file_of(origin) || rank_of(sq) == rank_of(origin);
-    return bit_mask[first] & (straight ? orth_sliders : diag_sliders);
+    return bit_mask[first] & (straight ? orth_sliders() : diag_sliders());
 }

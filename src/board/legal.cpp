@@ -14,8 +14,8 @@ bool has_mating_material(int colour) {
 }
 
 bool dead_position() {
-    if (w_pawn | b_pawn | orth_sliders) return false;
-    const u64 knights = w_knight | b_knight, bishops = w_bishop | b_bishop;
+    if (w_pawn() | b_pawn() | orth_sliders()) return false;
+    const u64 knights = w_knight() | b_knight(), bishops = w_bishop() | b_bishop();
     if (!knights && !(bishops & (bishops - 1))) return true;  // at most one bishop
     if (!bishops) return !(knights & (knights - 1));          // a single knight
     return !knights && ((bishops & DARK_SQUARES) == 0 || (bishops & ~DARK_SQUARES) == 0);

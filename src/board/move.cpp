@@ -23,8 +23,8 @@ inline void shift_man(int man, Square from, Square to) {
     if (type_of(man) == PAWN) {
         pawn_key ^= keys;
     } else {
-        if (is_diag_slider(man)) diag_sliders ^= both;
-        if (is_orth_slider(man)) orth_sliders ^= both;
+        if (is_diag_slider(man)) diag_sliders() ^= both;
+        if (is_orth_slider(man)) orth_sliders() ^= both;
     }
 }
 
@@ -93,7 +93,7 @@ void make_move(Move move, int ply) {
         case KIND_DOUBLE_PUSH: {
             // the en-passant square counts only when an enemy pawn could take there
             Square ep = side == WHITE ? to - 8 : to + 8;
-            u64 enemy_pawns = side == WHITE ? b_pawn : w_pawn;
+            u64 enemy_pawns = side == WHITE ? b_pawn() : w_pawn();
             u64 beside = ((bit_mask[to] << 1) & ~FILE_A) | ((bit_mask[to] >> 1) & ~FILE_H);
             if (beside & enemy_pawns) {
                 ep_square[ply + 1] = ep;

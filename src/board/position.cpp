@@ -7,22 +7,22 @@
 #include "board/legal.h"
 #include "board/zobrist.h"
 
-int board[64];
-u64 piece_bb[16];
-u64 occ_file;
-u64 occ_a8h1;
-u64 occ_a1h8;
-int side;
-int w_king_sq;
-int b_king_sq;
-u64 hash_key;
-u64 pawn_key;
-int material;
-int men_count;
-int piece_count[16];
-int ep_square[MAX_PLY_STACK];
-int castle_rights[MAX_PLY_STACK];
-int fifty[MAX_PLY_STACK];
+constinit thread_local int board[64];
+constinit thread_local u64 piece_bb[16];
+constinit thread_local u64 occ_file;
+constinit thread_local u64 occ_a8h1;
+constinit thread_local u64 occ_a1h8;
+constinit thread_local int side;
+constinit thread_local int w_king_sq;
+constinit thread_local int b_king_sq;
+constinit thread_local u64 hash_key;
+constinit thread_local u64 pawn_key;
+constinit thread_local int material;
+constinit thread_local int men_count;
+constinit thread_local int piece_count[16];
+constinit thread_local int ep_square[MAX_PLY_STACK];
+constinit thread_local int castle_rights[MAX_PLY_STACK];
+constinit thread_local int fifty[MAX_PLY_STACK];
 int move_number;
 
 std::array<int, 16> signed_piece_value = [] {
@@ -60,8 +60,8 @@ void place_piece(int code, Square sq) {
         pawn_key ^= piece_key(code, sq);
     } else {
         piece_count[(code & 8) + 4] += 1;  // kings too; the set-up takes them out again
-        if (is_diag_slider(code)) diag_sliders |= bit_mask[sq];
-        if (is_orth_slider(code)) orth_sliders |= bit_mask[sq];
+        if (is_diag_slider(code)) diag_sliders() |= bit_mask[sq];
+        if (is_orth_slider(code)) orth_sliders() |= bit_mask[sq];
     }
 }
 
@@ -83,8 +83,8 @@ void remove_piece(int code, Square sq) {
         pawn_key ^= piece_key(code, sq);
     } else {
         piece_count[(code & 8) + 4] -= 1;
-        if (is_diag_slider(code)) diag_sliders ^= bit_mask[sq];
-        if (is_orth_slider(code)) orth_sliders ^= bit_mask[sq];
+        if (is_diag_slider(code)) diag_sliders() ^= bit_mask[sq];
+        if (is_orth_slider(code)) orth_sliders() ^= bit_mask[sq];
     }
 }
 
@@ -107,8 +107,8 @@ void put_position(const int* men, int to_move, int rights, Square ep, int halfmo
         if (code == W_KING) w_king_sq = s;
         if (code == B_KING) b_king_sq = s;
     }
-    w_pieces -= 1;  // the kings were counted as pieces by place_piece
-    b_pieces -= 1;
+    w_pieces() -= 1;  // the kings were counted as pieces by place_piece
+    b_pieces() -= 1;
     side = to_move;
     castle_rights[0] = rights;
     ep_square[0] = ep;
@@ -132,6 +132,44 @@ void mirror_position() {
                  fifty[0]);
     start_game_record();
     generate_root_moves();
+}
+
+void save_position(PositionCopy* to) {
+    std::memcpy(to->board, board, sizeof board);
+    std::memcpy(to->piece_bb, piece_bb, sizeof piece_bb);
+    to->occ_file = occ_file;
+    to->occ_a8h1 = occ_a8h1;
+    to->occ_a1h8 = occ_a1h8;
+    to->side = side;
+    to->w_king_sq = w_king_sq;
+    to->b_king_sq = b_king_sq;
+    to->hash_key = hash_key;
+    to->pawn_key = pawn_key;
+    to->material = material;
+    to->men_count = men_count;
+    std::memcpy(to->piece_count, piece_count, sizeof piece_count);
+    std::memcpy(to->ep_square, ep_square, sizeof ep_square);
+    std::memcpy(to->castle_rights, castle_rights, sizeof castle_rights);
+    std::memcpy(to->fifty, fifty, sizeof fifty);
+}
+
+void restore_position(const PositionCopy& from) {
+    std::memcpy(board, from.board, sizeof board);
+    std::memcpy(piece_bb, from.piece_bb, sizeof piece_bb);
+    occ_file = from.occ_file;
+    occ_a8h1 = from.occ_a8h1;
+    occ_a1h8 = from.occ_a1h8;
+    side = from.side;
+    w_king_sq = from.w_king_sq;
+    b_king_sq = from.b_king_sq;
+    hash_key = from.hash_key;
+    pawn_key = from.pawn_key;
+    material = from.material;
+    men_count = from.men_count;
+    std::memcpy(piece_count, from.piece_count, sizeof piece_count);
+    std::memcpy(ep_square, from.ep_square, sizeof ep_square);
+    std::memcpy(castle_rights, from.castle_rights, sizeof castle_rights);
+    std::memcpy(fifty, from.fifty, sizeof fifty);
 }
 
 u64 compute_pawn_key() {

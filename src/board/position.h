@@ -1,5 +1,10 @@
-// The single global position: the board, its bitboards and rotated occupancies,
-// keys, material and counts, the per-ply stacks of irreversible state, and the game record.
+// The position: the board, its bitboards and rotated occupancies, keys, material and
+// counts, the per-ply stacks of irreversible state, and the game record.
+//
+// Every thread has a position of its own (the fields are thread-local): the main thread
+// holds the game position, and each helper thread of the search a copy of it that it
+// searches. The game record, the values and the keys are shared; only the main thread
+// writes them, between searches.
 #pragma once
 
 #include <array>
@@ -9,58 +14,60 @@
 
 // --- the board -------------------------------------------------------------------------
 
-extern int board[64];  // PieceCode per square, ESQ when empty
+extern constinit thread_local int board[64];  // PieceCode per square, ESQ when empty
 
 // Bitboard per piece code. Slots 0 and 8 hold all men of a colour, slot 4 all bishops
 // and queens of both colours, slot 12 all rooks and queens of both colours.
-extern u64 piece_bb[16];
-inline u64& w_men = piece_bb[0];
-inline u64& w_pawn = piece_bb[W_PAWN];
-inline u64& w_king = piece_bb[W_KING];
-inline u64& w_knight = piece_bb[W_KNIGHT];
-inline u64& diag_sliders = piece_bb[4];
-inline u64& w_bishop = piece_bb[W_BISHOP];
-inline u64& w_rook = piece_bb[W_ROOK];
-inline u64& w_queen = piece_bb[W_QUEEN];
-inline u64& b_men = piece_bb[8];
-inline u64& b_pawn = piece_bb[B_PAWN];
-inline u64& b_king = piece_bb[B_KING];
-inline u64& b_knight = piece_bb[B_KNIGHT];
-inline u64& orth_sliders = piece_bb[12];
-inline u64& b_bishop = piece_bb[B_BISHOP];
-inline u64& b_rook = piece_bb[B_ROOK];
-inline u64& b_queen = piece_bb[B_QUEEN];
+extern constinit thread_local u64 piece_bb[16];
+inline u64& w_men() { return piece_bb[0]; }
+inline u64& w_pawn() { return piece_bb[W_PAWN]; }
+inline u64& w_king() { return piece_bb[W_KING]; }
+inline u64& w_knight() { return piece_bb[W_KNIGHT]; }
+inline u64& diag_sliders() { return piece_bb[4]; }
+inline u64& w_bishop() { return piece_bb[W_BISHOP]; }
+inline u64& w_rook() { return piece_bb[W_ROOK]; }
+inline u64& w_queen() { return piece_bb[W_QUEEN]; }
+inline u64& b_men() { return piece_bb[8]; }
+inline u64& b_pawn() { return piece_bb[B_PAWN]; }
+inline u64& b_king() { return piece_bb[B_KING]; }
+inline u64& b_knight() { return piece_bb[B_KNIGHT]; }
+inline u64& orth_sliders() { return piece_bb[12]; }
+inline u64& b_bishop() { return piece_bb[B_BISHOP]; }
+inline u64& b_rook() { return piece_bb[B_ROOK]; }
+inline u64& b_queen() { return piece_bb[B_QUEEN]; }
 
 // Occupancy rotated so that each file, each diagonal of constant file + rank and each
 // diagonal of constant file - rank is a contiguous run of bits (layouts in attacks.h).
-extern u64 occ_file;
-extern u64 occ_a8h1;
-extern u64 occ_a1h8;
+extern constinit thread_local u64 occ_file;
+extern constinit thread_local u64 occ_a8h1;
+extern constinit thread_local u64 occ_a1h8;
 
-inline u64 occupancy() { return w_men | b_men; }
+inline u64 occupancy() { return w_men() | b_men(); }
 
-extern int side;  // WHITE or BLACK to move
-extern int w_king_sq;
-extern int b_king_sq;
+extern constinit thread_local int side;  // WHITE or BLACK to move
+extern constinit thread_local int w_king_sq;
+extern constinit thread_local int b_king_sq;
 
-extern u64 hash_key;  // Zobrist key of the position
-extern u64 pawn_key;  // XOR of the keys of all pawns
+extern constinit thread_local u64 hash_key;  // Zobrist key of the position
+extern constinit thread_local u64 pawn_key;  // XOR of the keys of all pawns
 
-extern int material;   // sum of signed_piece_value over all men (White minus Black)
-extern int men_count;  // men on the board, kings and pawns included
+extern constinit thread_local int
+    material;  // sum of signed_piece_value over all men (White minus Black)
+extern constinit thread_local int men_count;  // men on the board, kings and pawns included
 
 // Men per piece code. Slot 0 / 8: material of White / Black (sum of piece_value);
 // slot 4 / 12: number of knights, bishops, rooks and queens of White / Black.
-extern int piece_count[16];
-inline int& w_material = piece_count[0];
-inline int& w_pieces = piece_count[4];
-inline int& b_material = piece_count[8];
-inline int& b_pieces = piece_count[12];
+extern constinit thread_local int piece_count[16];
+inline int& w_material() { return piece_count[0]; }
+inline int& w_pieces() { return piece_count[4]; }
+inline int& b_material() { return piece_count[8]; }
+inline int& b_pieces() { return piece_count[12]; }
 
 // Irreversible state, one entry per ply; entry 0 is the game position.
-extern int ep_square[MAX_PLY_STACK];      // en-passant target square, 0 = none
-extern int castle_rights[MAX_PLY_STACK];  // castling-right bits
-extern int fifty[MAX_PLY_STACK];          // plies since the last capture, pawn move or castling
+extern constinit thread_local int ep_square[MAX_PLY_STACK];  // en-passant target square, 0 = none
+extern constinit thread_local int castle_rights[MAX_PLY_STACK];  // castling-right bits
+extern constinit thread_local int
+    fifty[MAX_PLY_STACK];  // plies since the last capture, pawn move or castling
 
 extern int move_number;  // full-move number of the game position
 
@@ -121,6 +128,22 @@ void start_game_record();
 // Every rule of the game treats the mirror as the same position seen from the other
 // side. The game record starts afresh and the root list is rebuilt.
 void mirror_position();
+
+// The whole position of one thread with its stacks, by which a helper thread of the
+// search takes over the main thread's game position.
+struct PositionCopy {
+    int board[64];
+    u64 piece_bb[16];
+    u64 occ_file, occ_a8h1, occ_a1h8;
+    int side, w_king_sq, b_king_sq;
+    u64 hash_key, pawn_key;
+    int material, men_count;
+    int piece_count[16];
+    int ep_square[MAX_PLY_STACK], castle_rights[MAX_PLY_STACK], fifty[MAX_PLY_STACK];
+};
+// Copies the calling thread's position into *to, and back.
+void save_position(PositionCopy* to);
+void restore_position(const PositionCopy& from);
 
 // Recomputes every derived field from board, side and the stacks at ply and compares;
 // returns false and names the first field that differs in *what (a test aid).

@@ -102,19 +102,19 @@ int endgame_knowledge() {
         case 266240:
             return -proximity(kw, kb);
         case 272:
-            return bishop_knight_mate(kw, first_square(w_knight), first_square(w_bishop), kb);
+            return bishop_knight_mate(kw, first_square(w_knight()), first_square(w_bishop()), kb);
         case 1088:
-            return -bishop_knight_mate(kb, first_square(b_knight), first_square(b_bishop), kw);
+            return -bishop_knight_mate(kb, first_square(b_knight()), first_square(b_bishop()), kw);
         case 512:
             return two_bishops_mate(kw, kb);
         case 2048:
             return -two_bishops_mate(kb, kw);
         case 21:
-            return proximity(first_square(w_knight), first_square(b_pawn)) +
-                   proximity(kw, first_square(w_pawn));
+            return proximity(first_square(w_knight()), first_square(b_pawn())) +
+                   proximity(kw, first_square(w_pawn()));
         case 69:
-            return -(proximity(first_square(b_knight), first_square(w_pawn)) +
-                     proximity(kb, first_square(b_pawn)));
+            return -(proximity(first_square(b_knight()), first_square(w_pawn())) +
+                     proximity(kb, first_square(b_pawn())));
         default:
             return 0;
     }

@@ -7,7 +7,7 @@
 #include "eval/pawn_structure.h"
 #include "eval/pieces.h"
 
-int game_phase = 1;
+constinit thread_local int game_phase = 1;
 int lazy_margin = 200;
 
 int piece_units(int colour) {
@@ -52,9 +52,9 @@ int material_imbalance() {
     if (a == 1 && b == -1) return -exchange_term(w_majors - b_majors, b_minors - w_minors);
     if (a != 0) return 0;  // ahead (or behind) in both
     int s = 0;
-    bool w_queen = piece_count[W_QUEEN] != 0, b_queen = piece_count[B_QUEEN] != 0;
-    if (w_queen && !b_queen) s += 24;
-    if (b_queen && !w_queen) s -= 24;
+    bool w_has_queen = piece_count[W_QUEEN] != 0, b_has_queen = piece_count[B_QUEEN] != 0;
+    if (w_has_queen && !b_has_queen) s += 24;
+    if (b_has_queen && !w_has_queen) s -= 24;
     if (piece_count[W_BISHOP] == 2 && piece_count[B_BISHOP] < 2) s += 24;
     if (piece_count[B_BISHOP] == 2 && piece_count[W_BISHOP] < 2) s -= 24;
     return s;

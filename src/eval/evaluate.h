@@ -3,7 +3,7 @@
 
 // The game phase of the last evaluation: 1 opening, 2 middle game, 3 endgame,
 // 4 late endgame (at most five men).
-extern int game_phase;
+extern constinit thread_local int game_phase;
 
 // Half-width of the band outside the window beyond which the piece terms are skipped.
 extern int lazy_margin;

@@ -26,10 +26,10 @@ inline constexpr auto straight_lines =
 // that colour stands on one of sq's lines.
 u64 attackers_by(int colour, Square sq) {
     const u64 men = piece_bb[colour];
-    u64 a = (colour == WHITE ? b_pawn_attacks[sq] & w_pawn : w_pawn_attacks[sq] & b_pawn) |
+    u64 a = (colour == WHITE ? b_pawn_attacks[sq] & w_pawn() : w_pawn_attacks[sq] & b_pawn()) |
             (knight_attacks[sq] & piece_bb[colour + KNIGHT]) |
             (king_attacks[sq] & piece_bb[colour + KING]);
-    const u64 diagonal = diag_sliders & men, straight = orth_sliders & men;
+    const u64 diagonal = diag_sliders() & men, straight = orth_sliders() & men;
     if (diagonal_lines[sq] & diagonal) a |= bishop_attacks_from(sq) & diagonal;
     if (straight_lines[sq] & straight) a |= rook_attacks_from(sq) & straight;
     return a;
@@ -100,7 +100,7 @@ int king_safety(const PawnEntry& e) {
 }
 
 int king_endgame_placement() {
-    const u64 pawns = w_pawn | b_pawn;
+    const u64 pawns = w_pawn() | b_pawn();
     const bool queen_side = pawns & FILES_A_TO_D, king_side = pawns & FILES_E_TO_H;
     const auto& t = king_side && !queen_side   ? king_eg_kingside
                     : queen_side && !king_side ? king_eg_queenside

@@ -15,8 +15,8 @@ constexpr int outside_passer_bonus[8] = {120, 96, 64, 48, 32, 24, 16, 12};
 
 constexpr int CONNECTED_PASSERS = 72;
 
-Square most_advanced_white(int f) { return 63 - std::countl_zero(w_pawn & file_mask(f)); }
-Square most_advanced_black(int f) { return std::countr_zero(b_pawn & file_mask(f)); }
+Square most_advanced_white(int f) { return 63 - std::countl_zero(w_pawn() & file_mask(f)); }
+Square most_advanced_black(int f) { return std::countr_zero(b_pawn() & file_mask(f)); }
 
 int outside_bonus(int units) { return outside_passer_bonus[units < 7 ? units : 7]; }
 

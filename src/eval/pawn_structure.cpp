@@ -153,7 +153,7 @@ int pawn_structure(int colour, PawnEntry& entry) {
     return (p * PASSED_WEIGHT + s * STRUCTURE_WEIGHT) >> 6;
 }
 
-int blocked_pawn_pairs() { return count(w_pawn & (b_pawn >> 8)); }
+int blocked_pawn_pairs() { return count(w_pawn() & (b_pawn() >> 8)); }
 
 int shelter_value(int colour, bool king_side) {
     const int opp_colour = colour ^ BLACK;
@@ -190,14 +190,14 @@ int shelter_value(int colour, bool king_side) {
 PawnEntry compute_pawn_entry() {
     PawnEntry e{};
     e.key = pawn_key;
-    e.w_files = files_of(w_pawn);
-    e.b_files = files_of(b_pawn);
+    e.w_files = files_of(w_pawn());
+    e.b_files = files_of(b_pawn());
 
     // White first: Black's pass sees the passed files White has marked.
     int score = pawn_structure(WHITE, e);
     score -= pawn_structure(BLACK, e);
-    if (!w_pawn && b_pawn) score -= 64;
-    if (!b_pawn && w_pawn) score += 64;
+    if (!w_pawn() && b_pawn()) score -= 64;
+    if (!b_pawn() && w_pawn()) score += 64;
 
     // Outside passed pawn: a passed or candidate pawn on the outermost file with pawns.
     const u8 marked = e.passer_files | e.candidate_files;
@@ -219,8 +219,8 @@ PawnEntry compute_pawn_entry() {
 
     // Rams cramp the side that has to make progress: the engine, with a full set of pawns.
     const int t = weighted(ram_penalty[blocked_pawn_pairs()], RAM_WEIGHT);
-    if (computer_side == WHITE && std::popcount(w_pawn) > 5) score -= t;
-    if (computer_side == BLACK && std::popcount(b_pawn) > 5) score += t;
+    if (computer_side == WHITE && std::popcount(w_pawn()) > 5) score -= t;
+    if (computer_side == BLACK && std::popcount(b_pawn()) > 5) score += t;
 
     e.w_shelter = u8(shelter_value(WHITE, true) | shelter_value(WHITE, false) << 4);
     e.b_shelter = u8(shelter_value(BLACK, true) | shelter_value(BLACK, false) << 4);

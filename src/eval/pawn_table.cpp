@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-PawnEntry* pawn_table = nullptr;
+constinit thread_local PawnEntry* pawn_table = nullptr;
 
 bool pawn_table_alloc() {
     pawn_table_free();  // a second call replaces the table instead of leaking it

@@ -20,10 +20,13 @@ struct PawnEntry {
 };
 
 constexpr int PAWN_TABLE_SIZE = 16384;
-extern PawnEntry* pawn_table;  // PAWN_TABLE_SIZE entries, or nullptr before allocation
+// PAWN_TABLE_SIZE entries, or nullptr before allocation. Every searching thread has a
+// table of its own; the operations below work on the calling thread's.
+extern constinit thread_local PawnEntry* pawn_table;
 
 // Allocates the table (replacing one allocated before); false when memory is short.
-// The transposition table's allocation calls it first and fails with it.
+// The transposition table's allocation calls it first for the main thread and fails
+// with it; a helper thread of the search allocates its own when it starts.
 bool pawn_table_alloc();
 void pawn_table_free();
 // Zeroes every entry; every clearing of the transposition table clears this one too.

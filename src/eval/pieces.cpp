@@ -102,14 +102,14 @@ int queen_value(int colour, Square q) {
 
 int piece_terms(const PawnEntry& e) {
     int s = 0;
-    s += sum_over(w_knight, [&](Square q) { return knight_value(WHITE, q); });
-    s -= sum_over(b_knight, [&](Square q) { return knight_value(BLACK, q); });
-    s += sum_over(w_bishop, [](Square q) { return bishop_value(WHITE, q); });
-    s -= sum_over(b_bishop, [](Square q) { return bishop_value(BLACK, q); });
-    s += sum_over(w_rook, [&](Square q) { return rook_value(WHITE, q, e); });
-    s -= sum_over(b_rook, [&](Square q) { return rook_value(BLACK, q, e); });
-    s += sum_over(w_queen, [](Square q) { return queen_value(WHITE, q); });
-    s -= sum_over(b_queen, [](Square q) { return queen_value(BLACK, q); });
+    s += sum_over(w_knight(), [&](Square q) { return knight_value(WHITE, q); });
+    s -= sum_over(b_knight(), [&](Square q) { return knight_value(BLACK, q); });
+    s += sum_over(w_bishop(), [](Square q) { return bishop_value(WHITE, q); });
+    s -= sum_over(b_bishop(), [](Square q) { return bishop_value(BLACK, q); });
+    s += sum_over(w_rook(), [&](Square q) { return rook_value(WHITE, q, e); });
+    s -= sum_over(b_rook(), [&](Square q) { return rook_value(BLACK, q, e); });
+    s += sum_over(w_queen(), [](Square q) { return queen_value(WHITE, q); });
+    s -= sum_over(b_queen(), [](Square q) { return queen_value(BLACK, q); });
     return s;
 }
 

@@ -6,13 +6,13 @@
 #include "board/invariant.h"
 #include "board/position.h"
 
-u64 pinned = 0;
-u64 pin_line[64];
+constinit thread_local u64 pinned = 0;
+constinit thread_local u64 pin_line[64];
 
 namespace {
 
-u64 pins_key = 0;
-bool pins_valid = false;
+constinit thread_local u64 pins_key = 0;
+constinit thread_local bool pins_valid = false;
 
 inline Square pop_lowest(u64& set) {
     Square s = std::countr_zero(set);
@@ -59,9 +59,9 @@ struct PawnGeometry<WHITE> {
     static constexpr int PUSH = 8, TO_A = 7, TO_H = 9;
     static constexpr u64 SEVENTH = rank_mask[6], THIRD = rank_mask[2];
     static u64 ahead(u64 set, int n) { return set << n; }
-    static u64 own_pawns() { return w_pawn; }
-    static u64 own_men() { return w_men; }
-    static u64 enemy_men() { return b_men; }
+    static u64 own_pawns() { return w_pawn(); }
+    static u64 own_men() { return w_men(); }
+    static u64 enemy_men() { return b_men(); }
     static int pawn() { return W_PAWN; }
 };
 
@@ -70,9 +70,9 @@ struct PawnGeometry<BLACK> {
     static constexpr int PUSH = -8, TO_A = -9, TO_H = -7;
     static constexpr u64 SEVENTH = rank_mask[1], THIRD = rank_mask[5];
     static u64 ahead(u64 set, int n) { return set >> n; }
-    static u64 own_pawns() { return b_pawn; }
-    static u64 own_men() { return b_men; }
-    static u64 enemy_men() { return w_men; }
+    static u64 own_pawns() { return b_pawn(); }
+    static u64 own_men() { return b_men(); }
+    static u64 enemy_men() { return w_men(); }
     static int pawn() { return B_PAWN; }
 };
 
@@ -121,7 +121,7 @@ u64 captures_to_h(u64 pawns, u64 targets) {
 template <int C>
 MoveSlot* pawn_pushes(MoveSlot* list, u64 targets, u64 pinned_men) {
     using G = PawnGeometry<C>;
-    const u64 empty = ~(w_men | b_men);
+    const u64 empty = ~(w_men() | b_men());
     const u64 single = shifted<C>(G::own_pawns() & ~G::SEVENTH, G::PUSH) & empty;
     list = emit_pawn_group<C>(list, single & targets, G::PUSH, pinned_men, KIND_NORMAL);
     const u64 twice = shifted<C>(single & G::THIRD, G::PUSH) & empty & targets;
@@ -135,7 +135,7 @@ MoveSlot* promotions(MoveSlot* list, u64 targets, u64 pinned_men, const int* typ
     const u64 pawns = G::own_pawns() & G::SEVENTH;
     if (!pawns) return list;
     const u64 enemy = G::enemy_men() & targets;
-    const u64 empty = ~(w_men | b_men) & targets;
+    const u64 empty = ~(w_men() | b_men()) & targets;
     list = emit_pawn_group<C>(list, captures_to_a<C>(pawns, enemy), G::TO_A, pinned_men,
                               KIND_PROMOTION, types, count);
     list = emit_pawn_group<C>(list, shifted<C>(pawns, G::PUSH) & empty, G::PUSH, pinned_men,
@@ -160,13 +160,14 @@ MoveSlot* ep_captures(MoveSlot* list, Square ep, u64 pinned_men) {
     const int enemy_pawn = C == WHITE ? B_PAWN : W_PAWN;
     const Square king = C == WHITE ? w_king_sq : b_king_sq;
     const Square victim = C == WHITE ? ep - 8 : ep + 8;
-    u64 capturers = C == WHITE ? (b_pawn_attacks[ep] & w_pawn) : (w_pawn_attacks[ep] & b_pawn);
-    const u64 occupied = w_men | b_men;
+    u64 capturers = C == WHITE ? (b_pawn_attacks[ep] & w_pawn()) : (w_pawn_attacks[ep] & b_pawn());
+    const u64 occupied = w_men() | b_men();
     // Both pawns leave the king's rank at once: a rook or queen behind them may then
     // give check, which no pin describes.
     u64 rank_attackers = 0;
     if (rank_of(victim) == rank_of(king))
-        rank_attackers = orth_sliders & (C == WHITE ? b_men : w_men) & rank_mask[rank_of(king)];
+        rank_attackers =
+            orth_sliders() & (C == WHITE ? b_men() : w_men()) & rank_mask[rank_of(king)];
     while (capturers) {
         Square from = pop_lowest(capturers);
         if ((pinned_men & bit_mask[from]) && !(pin_line[from] & bit_mask[ep])) continue;
@@ -192,11 +193,11 @@ MoveSlot* captures(MoveSlot* list, int ply, u64 pinned_men) {
     return promotions<C>(list, ~0ULL, pinned_men, QUEEN_ONLY, 1);
 }
 
+// Castling, king side first: the right kept, the squares between king and rook empty,
+// and neither the king's square (the side is not in check) nor the two it crosses attacked.
 template <int C>
-MoveSlot* quiets(MoveSlot* list, int ply) {
-    using G = PawnGeometry<C>;
-    const u64 pinned_men = find_pins();
-    const u64 occupied = w_men | b_men;
+MoveSlot* castling(MoveSlot* list, int ply) {
+    const u64 occupied = w_men() | b_men();
     const int enemy = C ^ 8;
     const int rights = castle_rights[ply];
     if (C == WHITE) {
@@ -214,6 +215,15 @@ MoveSlot* quiets(MoveSlot* list, int ply) {
             !is_attacked(58, enemy) && !is_attacked(59, enemy))
             list = emit(list, B_CASTLE_QUEEN);
     }
+    return list;
+}
+
+template <int C>
+MoveSlot* quiets(MoveSlot* list, int ply) {
+    using G = PawnGeometry<C>;
+    const u64 pinned_men = find_pins();
+    const u64 occupied = w_men() | b_men();
+    list = castling<C>(list, ply);
     list = gen_piece_moves(list, ~occupied, pinned_men, G::own_men() & ~G::own_pawns());
     list = pawn_pushes<C>(list, ~0ULL, pinned_men);
     return promotions<C>(list, ~0ULL, pinned_men, UNDER_PROMOTIONS, 3);
@@ -232,7 +242,7 @@ MoveSlot* evasions(MoveSlot* list, int ply) {
     // has at most two checkers; a set-up position may have a slider on every line.
     int lines[8];
     int line_count = 0;
-    for (u64 set = checkers & (diag_sliders | orth_sliders); set;) {
+    for (u64 set = checkers & (diag_sliders() | orth_sliders()); set;) {
         Square c = pop_lowest(set);
         lines[line_count++] = direction[c][king];
     }
@@ -272,7 +282,62 @@ MoveSlot* evasions(MoveSlot* list, int ply) {
     return promotions<C>(list, targets, pinned_men, ALL_PROMOTIONS, 4);
 }
 
+// Whether move is legal for side C, not in check: the generators are asked for the
+// moves of its kind onto its destination, and it must be one of them.
+template <int C>
+bool legal_out_of_check(Move move, int ply) {
+    using G = PawnGeometry<C>;
+    const Square from = move_from(move), to = move_to(move);
+    const int man = move_piece(move);
+    if (man == ESQ || colour_of(man) != C || board[from] != man) return false;
+    const u64 pinned_men = find_pins();
+    const u64 destination = bit_mask[to];
+    // At most two pawns promote onto one square, four ways each.
+    MoveSlot list[16];
+    MoveSlot* end;
+    switch (move_kind(move)) {
+        case KIND_CASTLE_KING:
+        case KIND_CASTLE_QUEEN:
+            end = castling<C>(list, ply);
+            break;
+        case KIND_EN_PASSANT:
+            if (to != ep_square[ply]) return false;
+            end = ep_captures<C>(list, to, pinned_men);
+            break;
+        case KIND_PROMOTION:
+            end = promotions<C>(list, destination, pinned_men, ALL_PROMOTIONS, 4);
+            break;
+        default:
+            if (type_of(man) == PAWN) {
+                end = pawn_pushes<C>(list, destination, pinned_men);
+                end = pawn_captures<C>(end, G::enemy_men() & destination, pinned_men);
+            } else {
+                end =
+                    gen_piece_moves(list, destination & ~G::own_men(), pinned_men, bit_mask[from]);
+            }
+    }
+    for (const MoveSlot* p = list; p < end; ++p)
+        if (p->move == move) return true;
+    return false;
+}
+
 }  // namespace
+
+bool is_legal_when_not_in_check(Move move, int ply) {
+    move &= ~ROOT_FLAGS;
+    return side == WHITE ? legal_out_of_check<WHITE>(move, ply)
+                         : legal_out_of_check<BLACK>(move, ply);
+}
+
+bool is_legal_move(Move move, int ply) {
+    if (!in_check()) return is_legal_when_not_in_check(move, ply);
+    move &= ~ROOT_FLAGS;
+    MoveSlot list[MAX_MOVES];
+    MoveSlot* end = gen_evasions(list, ply);
+    for (const MoveSlot* p = list; p < end; ++p)
+        if (p->move == move) return true;
+    return false;
+}
 
 u64 find_pins() {
     if (pins_valid && pins_key == hash_key) return pinned;
@@ -297,7 +362,7 @@ u64 find_pins() {
 }
 
 MoveSlot* gen_piece_moves(MoveSlot* list, u64 targets, u64 pinned_men, u64 men) {
-    invariant((men & (w_pawn | b_pawn)) == 0, "(men & (w_pawn | b_pawn))==0", "gen");
+    invariant((men & (w_pawn() | b_pawn())) == 0, "(men & (w_pawn | b_pawn))==0", "gen");
     const int enemy = side ^ 8;
     for (u64 set = men & pinned_men; set;) {
         Square from = pop_lowest(set);

@@ -8,8 +8,8 @@
 
 // Pinned men of the side to move and, per pinned man, the squares it may move to
 // (the pinner's square and the squares between it and the own king).
-extern u64 pinned;
-extern u64 pin_line[64];
+extern constinit thread_local u64 pinned;
+extern constinit thread_local u64 pin_line[64];
 // Recomputes the pins unless hash_key is unchanged since the last call.
 u64 find_pins();
 
@@ -28,6 +28,13 @@ MoveSlot* gen_w_pawn_pushes(MoveSlot* list, u64 targets, u64 pinned_men);
 MoveSlot* gen_b_pawn_pushes(MoveSlot* list, u64 targets, u64 pinned_men);
 // En-passant captures onto ep.
 MoveSlot* gen_ep_captures(MoveSlot* list, Square ep, u64 pinned_men);
+
+// Whether move (its root flags ignored) is a legal move of the side to move at ply. A
+// move read from the transposition table is tested so before it is made: the entry may
+// belong to another position with the same key.
+bool is_legal_move(Move move, int ply);
+// The same when the side to move is known not to be in check.
+bool is_legal_when_not_in_check(Move move, int ply);
 
 // All legal moves of the side to move at ply (evasions in check, else captures then
 // quiet moves), in the order the root list uses.

@@ -6,13 +6,25 @@
 #include "search/search_stack.h"
 #include "search/tt.h"
 
-u32 history_white[4096];
-u32 history_black[4096];
-u32 history_max;
+namespace {
+
+// The main thread's tables; every thread starts aimed at them (see search_stack.h).
+HistoryTables main_tables;
+
+}  // namespace
+
+constinit thread_local u32* history_white = main_tables.white;
+constinit thread_local u32* history_black = main_tables.black;
+constinit thread_local u32 history_max = 0;
+
+void use_history_tables(HistoryTables* tables) {
+    history_white = tables->white;
+    history_black = tables->black;
+}
 
 void clear_history() {
-    std::memset(history_white, 0, sizeof history_white);
-    std::memset(history_black, 0, sizeof history_black);
+    std::memset(history_white, 0, HISTORY_SIZE * sizeof(u32));
+    std::memset(history_black, 0, HISTORY_SIZE * sizeof(u32));
     history_max = 0;
 }
 
@@ -31,8 +43,14 @@ void update_history(Move move, int ply, int depth) {
 
 void age_search_tables() {
     tt_age();
-    for (u32& c : history_white) c >>= 8;
-    for (u32& c : history_black) c >>= 8;
+    age_history();
+}
+
+void age_history() {
+    for (int i = 0; i < HISTORY_SIZE; ++i) {
+        history_white[i] >>= 8;
+        history_black[i] >>= 8;
+    }
     history_max >>= 8;
     clear_killers();
 }

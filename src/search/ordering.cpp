@@ -50,16 +50,6 @@ inline bool remove_from(int first, int& end, Move move) {
     return false;
 }
 
-// A hash move is searched only if its man stands on its origin and its destination
-// holds what it captures; with a full 64-bit key only a key collision can fail this,
-// and the test keeps such a move from corrupting the position.
-inline bool hash_move_fits(Move move, int ply) {
-    Square from = move_from(move), to = move_to(move);
-    if (board[from] != move_piece(move)) return false;
-    if (move_kind(move) == KIND_EN_PASSANT) return to == ep_square[ply] && board[to] == ESQ;
-    return board[to] == move_captured(move);
-}
-
 // In check: the captures and the killers come forward, the one met last in front,
 // and the hash move before them all; the rest keeps generated order.
 void order_evasions(PlyState& st, int first) {
@@ -131,7 +121,9 @@ Move pick_move(int ply) {
                 st.stage = STAGE_LIST;
                 break;
             }
-            if (st.hash_move && hash_move_fits(st.hash_move, ply)) {
+            // A table move is made only when it is legal here: the entry may belong to
+            // another position with the same key.
+            if (st.hash_move && is_legal_when_not_in_check(st.hash_move, ply)) {
                 st.next = st.end = first;
                 st.stage = STAGE_HASH;
                 return st.hash_move;

@@ -114,7 +114,7 @@ inline void mark(MoveSlot* from, MoveSlot* to, Move bits) {
 // Stand pat and the common start of both functions. Returns true when the node is
 // decided (ply limit or a stand-pat cut-off) with its score in *result.
 inline bool stand_pat(int& alpha, int beta, int ply, int& min_gain, int* result) {
-    if (nodes >= search_limits.node_limit) {
+    if (nodes >= node_budget) {
         request_stop();
         *result = 0;
         return true;

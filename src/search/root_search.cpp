@@ -7,12 +7,14 @@
 #include "board/attacks.h"
 #include "board/legal.h"
 #include "board/move.h"
+#include "eval/pawn_table.h"
 #include "movegen/gen.h"
 #include "search/history.h"
 #include "search/ordering.h"
 #include "search/search.h"
 #include "search/search_limits.h"
 #include "search/search_stack.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "shell/display.h"
 #include "shell/io.h"
@@ -22,15 +24,15 @@
 #include "shell/time_control.h"
 #include "shell/uci_info.h"
 
-int best_score = 0;
-int time_up = 0;
-int root_unstable = 0;
-u64 nodes = 0;
-int iteration = 0;
-int in_preliminary_pass = 0;
-int root_alpha = -INFINITE_SCORE;
-int root_beta = INFINITE_SCORE;
-int easy_move = 0;
+constinit thread_local int best_score = 0;
+constinit thread_local int time_up = 0;
+constinit thread_local int root_unstable = 0;
+constinit thread_local u64 nodes = 0;
+constinit thread_local int iteration = 0;
+constinit thread_local int in_preliminary_pass = 0;
+constinit thread_local int root_alpha = -INFINITE_SCORE;
+constinit thread_local int root_beta = INFINITE_SCORE;
+constinit thread_local int easy_move = 0;
 int own_material_percent[5] = {100, 100, 100, 100, 100};
 int opponent_material_percent[5] = {100, 100, 100, 100, 100};
 
@@ -75,30 +77,14 @@ int enter_root_move(Move m, int root_end) {
     return end == &move_buffer[root_end] ? 1 : 0;
 }
 
-// Whether m can be made in the current position: its man on its origin and its
-// destination holding what it captures (for en passant: empty, the pawn behind it).
-bool playable(Move m) {
-    Square from = move_from(m), to = move_to(m);
-    if (m == 0 || board[from] != move_piece(m)) return false;
-    switch (move_kind(m)) {
-        case KIND_EN_PASSANT:
-            return board[to] == ESQ && board[side == WHITE ? to - 8 : to + 8] == move_captured(m);
-        case KIND_CASTLE_KING:
-            return board[to] == ESQ && board[from + 1] == ESQ && board[from + 3] == (side | ROOK);
-        case KIND_CASTLE_QUEEN:
-            return board[to] == ESQ && board[from - 1] == ESQ && board[from - 3] == ESQ &&
-                   board[from - 4] == (side | ROOK);
-        default:
-            return board[to] == move_captured(m);
-    }
-}
-
-// Stores the principal variation so that the next iteration finds it as hash moves.
+// Stores the principal variation so that the next iteration finds it as hash moves. It
+// stops at a move that is not legal where it stands: a table entry of another position
+// with the same key can have put it into the line.
 void store_pv(int depth, int score) {
     int k = 0;
     for (; k < pv_length[0]; ++k) {
         Move m = pv[0][k];
-        if (!playable(m)) break;
+        if (!is_legal_move(m, k)) break;
         tt_store(k, depth - ONE_PLY * k, BOUND_EXACT, 0, k % 2 == 0 ? score : -score, m);
         make_move(m, k);
     }
@@ -108,6 +94,8 @@ void store_pv(int depth, int score) {
 // What the steps of one root search share: the root list, and the state of the
 // iteration and of the pass over the list in progress.
 struct RootSearch {
+    bool main;            // the main thread's search: it reports, keeps the clock and decides
+    int helper;           // helper number (from 1) on a helper thread, else 0
     MoveSlot* list;       // the root moves, the first part of move_buffer
     int count;            // number of root moves
     int first_score;      // best score of the preliminary pass
@@ -148,6 +136,7 @@ void prepare_root_list(RootSearch& rs) {
     root.ext_flags = 0;
     iteration = 1;
     nodes = 0;
+    node_budget = search_limits.node_limit;
     sel_depth = 0;
     pv_line_count = 0;
 }
@@ -223,7 +212,7 @@ void new_best_move(RootSearch& rs, int i, int score) {
     for (int k = 1; k < pv_length[1]; ++k) pv[0][k] = pv[1][k];
     pv_length[0] = pv_length[1];
     rs.best_index = i;
-    print_thinking(score, score >= root_beta ? 1 : 0);
+    if (rs.main) print_thinking(score, score >= root_beta ? 1 : 0);
 }
 
 // A root move fails high: the window opens upwards, by 100 on the iteration's first
@@ -267,7 +256,7 @@ bool search_pass(RootSearch& rs) {
         first = false;
         ++i;
     }
-    print_thinking(rs.alpha, rs.best_in_window <= root_alpha ? -1 : 0);
+    if (rs.main) print_thinking(rs.alpha, rs.best_in_window <= root_alpha ? -1 : 0);
     return true;
 }
 
@@ -322,10 +311,23 @@ void keep_unfinished_pass(RootSearch& rs) {
     if (rs.alpha > -INFINITE_SCORE) best_score = rs.alpha;
 }
 
-// Whether no further iteration may start: the ply limit, "sd", or the fixed depth.
-bool depth_limit_reached() {
-    return iteration >= MAX_PLY || iteration > time_control.max_depth ||
+// Whether no further iteration may start: the ply limit, "sd", or the fixed depth. A
+// helper goes on to the ply limit; the main thread stops it.
+bool depth_limit_reached(const RootSearch& rs) {
+    if (iteration >= MAX_PLY) return true;
+    if (!rs.main) return false;
+    return iteration > time_control.max_depth ||
            (time_control.mode == TM_FIXED_DEPTH && iteration > time_control.fixed_depth);
+}
+
+// Whether helper h leaves out the iteration at depth d, so that the helpers spread over
+// the depths instead of all searching the same tree: helpers come in groups, group s
+// (from 1) of 2s helpers, each skipping alternate blocks of s iterations with its own
+// offset. Group 1 thus has a helper on the odd and one on the even iterations.
+bool skips_iteration(int h, int d) {
+    int i = (h - 1) % 20, s = 1;
+    while (i >= 2 * s) i -= 2 * s++;
+    return (d + i) / s % 2 == 1;
 }
 
 // Root move i searched at the iteration's depth with the window (alpha, beta): a null
@@ -386,6 +388,7 @@ void search_more_lines(RootSearch& rs) {
 // result is, says stop. The third completed iteration that mates always stops, and so
 // does the first that finds a mate as short as the caller looks for.
 bool stop_after_iteration(RootSearch& rs) {
+    if (!rs.main) return false;
     if (search_limits.mate_moves > 0 && rs.alpha >= MATE_BOUND &&
         mate_distance(rs.alpha) <= search_limits.mate_moves)
         return true;
@@ -399,6 +402,17 @@ bool stop_after_iteration(RootSearch& rs) {
     if (used <= 50) return false;
     if (root_unstable != 0) return used > 200;
     return best_score > rs.first_score || used > 75;
+}
+
+// The helpers begin their searches from the root list ordered by the preliminary pass.
+void start_helpers_at(const RootSearch& rs) {
+    static HelperStart start;
+    save_position(&start.position);
+    for (int i = 0; i < rs.count; ++i) start.root_list[i] = rs.list[i];
+    start.root_count = rs.count;
+    start.first_score = rs.first_score;
+    start.tables_cleared = tt_clear_count;
+    start_helpers(start);
 }
 
 // Iterative deepening from the order of the preliminary pass.
@@ -415,13 +429,14 @@ void deepen(RootSearch& rs) {
     pv_length[0] = 1;
     for (;;) {
         ++iteration;
-        if (depth_limit_reached()) return;
+        if (depth_limit_reached(rs)) return;
+        if (rs.helper && skips_iteration(rs.helper, iteration)) continue;
         if (!search_iteration(rs)) {
             keep_unfinished_pass(rs);
             return;
         }
         complete_iteration(rs);
-        if (search_limits.multi_pv > 1) search_more_lines(rs);
+        if (rs.main && search_limits.multi_pv > 1) search_more_lines(rs);
         if (stop_after_iteration(rs)) return;
     }
 }
@@ -458,8 +473,8 @@ void print_thinking(int score, int mark) {
         // The front end's form of the line goes to the console only, not to the log.
         int shown = n == 0 ? score : score > 0 ? score + 1767 : score - 1767;
         char line[THINKING_LINE_SIZE];
-        int length = std::snprintf(line, sizeof line, "%d %d %ld %ld %s", iteration, shown,
-                                   long(elapsed() / 10), long(nodes), first);
+        int length = std::snprintf(line, sizeof line, "%d %d %ld %lld %s", iteration, shown,
+                                   long(elapsed() / 10), static_cast<long long>(searched_nodes()), first);
         // Formatting is bounded: a text that would not fit is cut, never overrun.
         auto append = [&](const char* text) {
             int room = int(sizeof line) - length;
@@ -487,7 +502,7 @@ void print_thinking(int score, int mark) {
     } else {
         print_raw(" %6d", score);
     }
-    print_raw(" %s %-6s", node_text(nodes), first);
+    print_raw(" %s %-6s", node_text(searched_nodes()), first);
     for (int k = 1; k < pv_length[0]; ++k) {
         print_raw(" %s", move_short(pv[0][k]));
         if (k % 8 == 0 && k + 1 < pv_length[0]) print_line("                      ");
@@ -505,16 +520,54 @@ Move search_root() {
 
     if (root_move_count == 0) return 0;
     RootSearch rs{};
+    rs.main = true;
     prepare_root_list(rs);
     preliminary_pass(rs);
     // A single legal move needs no iterations; a single move the caller allows does.
     if (!time_up && std::abs(rs.first_score) < MATE_BOUND &&
         (rs.count > 1 || search_limits.move_count > 0)) {
+        const bool helped = search_with_helpers && search_threads() > 1;
+        if (helped) start_helpers_at(rs);
         deepen(rs);
+        if (helped) stop_helpers();
         if (log_stream)
             log_line(log_stream, "\n[think] et=%d  nodes=%llu  move=%s  score=%d", elapsed() / 10,
-                     static_cast<unsigned long long>(nodes), move_long(rs.list[0].move),
+                     static_cast<unsigned long long>(searched_nodes()), move_long(rs.list[0].move),
                      best_score);
     }
     return rs.list[0].move;
+}
+
+u64 searched_nodes() { return nodes + helper_nodes(); }
+
+void helper_search(const HelperStart& start) {
+    restore_position(start.position);
+    // A clearing of the tables since the helper's last search clears its pawn table too:
+    // the entries depend on the side the engine plays.
+    static constinit thread_local u32 tables_cleared = 0;
+    if (start.tables_cleared != tables_cleared) pawn_table_clear();
+    tables_cleared = start.tables_cleared;
+    clear_history();
+    clear_killers();
+    RootSearch rs{};
+    rs.main = false;
+    rs.helper = thread_index;
+    rs.list = move_buffer;
+    rs.count = start.root_count;
+    for (int i = 0; i < rs.count; ++i) rs.list[i] = start.root_list[i];
+    PlyState& root = search_stack[0];
+    root.key = hash_key;
+    root.next = 0;
+    root.end = rs.count;
+    root.in_check = in_check();
+    root.ext_flags = 0;
+    rs.first_score = best_score = start.first_score;
+    iteration = 1;
+    nodes = 0;
+    node_budget = NO_NODE_LIMIT;
+    sel_depth = 0;
+    check_counter = 0;
+    time_up = helper_must_stop(0);
+    if (!time_up) deepen(rs);
+    helper_must_stop(nodes);
 }

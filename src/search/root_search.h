@@ -5,28 +5,28 @@
 #include "board/types.h"
 
 // Score of the root position for the engine after the last search (0 after a set-up).
-extern int best_score;
+extern constinit thread_local int best_score;
 
 // Stop flag of the search: 1 means stop now (set by the time control or the ply limit).
-extern int time_up;
+extern constinit thread_local int time_up;
 // Instability bits of the root search; while non-zero, the soft time limit does not stop.
-extern int root_unstable;
+extern constinit thread_local int root_unstable;
 // Nodes visited since the current search began (main and quiescence search); 64 bits, so
 // that an analysis of hours does not wrap.
-extern u64 nodes;
+extern constinit thread_local u64 nodes;
 // Current iteration depth in plies.
-extern int iteration;
+extern constinit thread_local int iteration;
 // 1 while the preliminary pass orders the root list: the clock does not stop it, only a
 // stop request does.
-extern int in_preliminary_pass;
+extern constinit thread_local int in_preliminary_pass;
 
 // The root window of the current pass.
-extern int root_alpha;
-extern int root_beta;
+extern constinit thread_local int root_alpha;
+extern constinit thread_local int root_beta;
 // Half-width of the aspiration window around the last score.
 constexpr int ASPIRATION = 33;
 // Set when one move stands out; the search may then stop after a quarter of its time.
-extern int easy_move;
+extern constinit thread_local int easy_move;
 
 // Percentages applied to the material values before each search, pawn, knight, bishop,
 // rook, queen: one table for the side to move at the root, one for its opponent.
@@ -35,6 +35,14 @@ extern int opponent_material_percent[5];
 
 // Chooses the engine's move in the game position; 0 if it has no legal move.
 Move search_root();
+
+// Nodes visited since the current search began, on all search threads.
+u64 searched_nodes();
+
+struct HelperStart;
+// The search of a helper thread: the root position and list of start, deepened with the
+// helper's own iterations until the main thread stops it; it reports nothing.
+void helper_search(const HelperStart& start);
 
 // One thinking line for the current iteration, pv row 0 and nodes: mark > 0 appends
 // "!" to the first move (fail high), mark < 0 appends "?" (fail low).

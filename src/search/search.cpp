@@ -11,11 +11,13 @@
 #include "search/root_search.h"
 #include "search/search_limits.h"
 #include "search/search_stack.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
 
-int check_counter = 0;
+constinit thread_local int check_counter = 0;
+constinit thread_local u64 node_budget = NO_NODE_LIMIT;
 int clock_check_interval = 1000;
 
 bool is_draw_after_move(int ply, int needed) {
@@ -48,6 +50,21 @@ inline int generate_replies(int ply) {
     return int(end - move_buffer) - first;
 }
 
+// Only the main thread keeps the clock and the node limit; a helper shows its node count
+// and stops when the main thread does.
+void look_at_clock() {
+    if (thread_index != 0) {
+        if (helper_must_stop(nodes)) time_up = 1;
+        return;
+    }
+    check_time();
+    const u64 limit = search_limits.node_limit;
+    if (limit != NO_NODE_LIMIT) {
+        const u64 helped = helper_nodes();
+        node_budget = helped < limit ? limit - helped : 0;
+    }
+}
+
 inline int child_score(int alpha, int beta, int ply, int depth) {
     return depth > 0 ? -search(-beta, -alpha, ply + 1, depth, 1)
                      : -quiesce(-beta, -alpha, ply + 1, qcd);
@@ -58,7 +75,7 @@ inline int child_score(int alpha, int beta, int ply, int depth) {
 int search(int alpha, int beta, int ply, int depth, int null_ok) {
     // 1-3: count the node (the caller's node limit stops the search before it passes),
     // stop at the ply limit, look at the clock now and then.
-    if (nodes >= search_limits.node_limit) {
+    if (nodes >= node_budget) {
         request_stop();
         return 0;
     }
@@ -71,7 +88,7 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
     }
     if (++check_counter > clock_check_interval) {
         check_counter = 0;
-        check_time();
+        look_at_clock();
         if (time_up) return 0;
     }
     PlyState& st = search_stack[ply];
@@ -82,7 +99,7 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
     NodeContext node{.alpha = alpha, .beta = beta, .ply = ply, .depth = depth, .null_ok = null_ok};
 
     // 4: node material of the side to move.
-    node.mat = side == WHITE ? w_material - b_material : b_material - w_material;
+    node.mat = side == WHITE ? w_material() - b_material() : b_material() - w_material();
 
     // 5: transposition table. A deep enough entry, or a mate found for this side,
     // decides the node when its bound allows.
@@ -105,7 +122,8 @@ int search(int alpha, int beta, int ply, int depth, int null_ok) {
                     if (hit.score <= node.alpha) return hit.score;
                     break;
                 default:
-                    if (node.alpha < hit.score && hit.score < beta && hit.move) {
+                    if (node.alpha < hit.score && hit.score < beta && hit.move &&
+                        is_legal_move(hit.move, ply)) {
                         pv[ply][ply] = hit.move;
                         pv_length[ply] = ply + 1;
                     }

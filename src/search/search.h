@@ -14,7 +14,12 @@ constexpr int MATE_BOUND = 30000;
 constexpr int ONE_PLY = 12;
 
 // Calls of search until the next look at the clock; raised by every node.
-extern int check_counter;
+extern constinit thread_local int check_counter;
+// The node count at which the thread's search stops: on the main thread the caller's
+// node limit less the nodes the helpers have searched (brought up to date whenever the
+// main thread looks at the clock), so that the limit counts every thread; a helper has
+// none and stops with the main thread.
+extern constinit thread_local u64 node_budget;
 // Nodes between two looks at the clock (and at the input that acts during a search):
 // 1000. A test harness whose searches are only a few hundred nodes long lowers it.
 extern int clock_check_interval;

@@ -7,7 +7,7 @@
 SearchLimits search_limits;
 PvLine pv_lines[MAX_MULTI_PV];
 int pv_line_count = 0;
-int sel_depth = 0;
+constinit thread_local int sel_depth = 0;
 
 void clear_search_limits() {
     search_limits.node_limit = NO_NODE_LIMIT;

@@ -39,7 +39,7 @@ extern PvLine pv_lines[MAX_MULTI_PV];
 extern int pv_line_count;
 
 // The deepest ply the current search has reached.
-extern int sel_depth;
+extern constinit thread_local int sel_depth;
 
 // The opponent's reply the search expects to the move best of the game position: the
 // second move of the best line when that line begins with best, else the table's move

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 TTEntry* tt_entries = nullptr;
 u64 tt_count = 0;
 u64 tt_mask = 0;
+u32 tt_clear_count = 0;
 
 namespace {
 
@@ -26,6 +28,29 @@ u64 pack(int bound, int mate_threat, int score, int depth, Move move) {
     if (depth > MAX_STORED_DEPTH) depth = MAX_STORED_DEPTH;
     return u64(bound) | u64(mate_threat) << 2 | u64(score + 65536) << 3 | u64(depth) << 20 |
            u64(move & 0x0fffffff) << 32;
+}
+
+// Each word of an entry is read and written whole: other threads may write the same
+// entry at the same time, and the key check then rejects the mixture.
+inline u64 load(u64& word) { return std::atomic_ref<u64>(word).load(std::memory_order_relaxed); }
+inline void store(u64& word, u64 value) {
+    std::atomic_ref<u64>(word).store(value, std::memory_order_relaxed);
+}
+
+// An entry as one thread sees it at one moment.
+struct EntryView {
+    u64 key;
+    u64 data;
+    bool holds(u64 position) const { return (key ^ (data & ~TT_STALE)) == position; }
+    Move move() const { return Move((data >> 32) & 0x0fffffff); }
+    int depth() const { return int((data >> 20) & 0xfff); }
+};
+
+inline EntryView view(TTEntry& e) { return {load(e.key), load(e.data)}; }
+
+inline void write(TTEntry& e, u64 key, u64 data) {
+    store(e.key, key);
+    store(e.data, data);
 }
 
 // The table is aligned to 2 MB and offered to the kernel for huge pages: probes land
@@ -84,11 +109,13 @@ void tt_free() {
 }
 
 void tt_clear() {
+    ++tt_clear_count;
     if (tt_entries) std::memset(static_cast<void*>(tt_entries), 0, tt_count * sizeof(TTEntry));
     pawn_table_clear();
 }
 
 void tt_age() {
+    // Between searches: no other thread uses the table.
     for (u64 i = 0; i < tt_count; ++i) tt_entries[i].data |= TT_STALE;
 }
 
@@ -97,7 +124,8 @@ int tt_hashfull() {
     if (sample == 0) return 0;
     u64 used = 0;
     for (u64 i = 0; i < sample; ++i) {
-        const u64 data = tt_entries[i].data;
+        // The helpers may be writing these entries.
+        const u64 data = load(tt_entries[i].data);
         if (data != 0 && !(data & TT_STALE)) ++used;
     }
     return int(used * 1000 / sample);
@@ -106,12 +134,15 @@ int tt_hashfull() {
 bool tt_probe(int ply, TTHit* hit) {
     if (!tt_count) return false;
     TTEntry* e = &tt_entries[hash_key & tt_mask];
-    if (e->key != hash_key) {
+    EntryView v = view(*e);
+    if (!v.holds(hash_key)) {
         ++e;
-        if (e->key != hash_key) return false;
+        v = view(*e);
+        if (!v.holds(hash_key)) return false;
     }
-    e->data &= ~TT_STALE;
-    u64 d = e->data;
+    // The stale bit lies outside the key check, so clearing it leaves the key word alone.
+    if (v.data & TT_STALE) store(e->data, v.data & ~TT_STALE);
+    u64 d = v.data;
     hit->bound = int(d & 3);
     hit->mate_threat = int((d >> 2) & 1);
     int score = int((d >> 3) & 0x1ffff) - 65536;
@@ -133,18 +164,21 @@ void tt_store(int ply, int depth, int bound, int mate_threat, int score, Move mo
         score -= ply;
     TTEntry* e0 = &tt_entries[hash_key & tt_mask];
     TTEntry* e1 = e0 + 1;
-    auto entry_move = [](const TTEntry* e) { return Move((e->data >> 32) & 0x0fffffff); };
-    auto entry_depth = [](const TTEntry* e) { return int((e->data >> 20) & 0xfff); };
-    if (e0->key == hash_key) {
-        if (move == 0) move = entry_move(e0);
-        e0->data = pack(bound, mate_threat, score, depth, move);
-    } else if ((e0->data & TT_STALE) || depth >= entry_depth(e0)) {
-        if (move == 0 && e1->key == hash_key) move = entry_move(e1);
-        *e1 = *e0;
-        e0->key = hash_key;
-        e0->data = pack(bound, mate_threat, score, depth, move);
+    const EntryView v0 = view(*e0);
+    TTEntry* target;
+    if (v0.holds(hash_key)) {
+        if (move == 0) move = v0.move();
+        target = e0;
+    } else if ((v0.data & TT_STALE) || depth >= v0.depth()) {
+        if (move == 0) {
+            const EntryView v1 = view(*e1);
+            if (v1.holds(hash_key)) move = v1.move();
+        }
+        write(*e1, v0.key, v0.data);
+        target = e0;
     } else {
-        e1->key = hash_key;
-        e1->data = pack(bound, mate_threat, score, depth, move);
+        target = e1;
     }
+    const u64 data = pack(bound, mate_threat, score, depth, move);
+    write(*target, hash_key ^ data, data);
 }

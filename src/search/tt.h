@@ -1,6 +1,11 @@
 // The transposition table: buckets of two entries of two 64-bit words, indexed by
 // hash_key, sized once at start-up. tt_alloc also allocates the pawn table, and every
 // clearing of one clears the other.
+//
+// All search threads share the table without a lock. Each word is read and written
+// whole, and the key word holds the position's key XOR-ed with the data word (its stale
+// bit left out): an entry that another thread has half overwritten, one word old and
+// one new, no longer matches any key and is taken for empty.
 #pragma once
 
 #include "board/types.h"
@@ -13,11 +18,15 @@ enum : int {
 };
 
 struct TTEntry {
-    u64 key;
+    u64 key;   // the position's key XOR the data word without its stale bit
     u64 data;  // bound 0-1, mate_threat 2, score+65536 3-19, depth 20-31, move 32-59, stale 60
 };
 
 constexpr u64 TT_STALE = 1ULL << 60;
+
+// The position key an entry holds (0 for an empty one); a torn entry gives a key that
+// is none of the two positions it was written for.
+inline u64 tt_entry_key(const TTEntry& e) { return e.key ^ (e.data & ~TT_STALE); }
 
 extern TTEntry* tt_entries;
 extern u64 tt_count;  // number of entries, a power of two, or 0 without a table
@@ -40,6 +49,9 @@ u64 memory_limit_mb(long pages, long page_size);
 u64 memory_limit_mb();
 void tt_free();
 void tt_clear();
+// Clearings of the table so far: a helper thread clears its own pawn table when it
+// sees that the main thread has cleared the tables since its last search.
+extern u32 tt_clear_count;
 // Looks up hash_key; on a hit fills *hit and refreshes the entry.
 bool tt_probe(int ply, TTHit* hit);
 void tt_store(int ply, int depth, int bound, int mate_threat, int score, Move move);

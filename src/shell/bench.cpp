@@ -2,6 +2,7 @@
 
 #include "board/types.h"
 #include "search/root_search.h"
+#include "search/threads.h"
 #include "shell/fen.h"
 #include "shell/io.h"
 #include "shell/loop_state.h"
@@ -32,6 +33,9 @@ void run_bench_positions(int count, int depth_cut) {
     set_max_depth(999);
     int saved_post = post_level;
     post_level = 0;
+    // One thread, so that the node count is the same on every machine and every run.
+    int saved_helpers = search_with_helpers;
+    search_with_helpers = 0;
     print_line("bench ");
     u64 total_nodes = 0;
     double total_ms = 0;
@@ -53,6 +57,7 @@ void run_bench_positions(int count, int depth_cut) {
     bench_nodes = total_nodes;
     bench_ms = total_ms;
     post_level = saved_post;
+    search_with_helpers = saved_helpers;
     set_position(START_FEN);
 }
 

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iterator>
 
+#include "search/threads.h"
 #include "shell/io.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -24,13 +25,14 @@ enum ConfigKey : int {
     INI_FUT1,
     INI_FUT2,
     INI_LANG,
+    INI_THREADS,
     CONFIG_KEY_COUNT,
 };
 
 constexpr Keyword<ConfigKey> CONFIG_KEYS[] = {
-    {"easy", INI_EASY}, {"hard", INI_HARD}, {"log", INI_LOG}, {"hash", INI_HASH},
-    {"qcd", INI_QCD},   {"nad", INI_NAD},   {"tsf", INI_TSF}, {"fut1", INI_FUT1},
-    {"fut2", INI_FUT2}, {"lang", INI_LANG},
+    {"easy", INI_EASY}, {"hard", INI_HARD}, {"log", INI_LOG},         {"hash", INI_HASH},
+    {"qcd", INI_QCD},   {"nad", INI_NAD},   {"tsf", INI_TSF},         {"fut1", INI_FUT1},
+    {"fut2", INI_FUT2}, {"lang", INI_LANG}, {"threads", INI_THREADS},
 };
 static_assert(std::size(CONFIG_KEYS) == CONFIG_KEY_COUNT && keywords_in_order(CONFIG_KEYS),
               "one word per configuration key, in the order of the ConfigKey values");
@@ -80,6 +82,9 @@ void apply_config_line(char* text) {
             break;
         case INI_TSF:
             tsf = clamp(parse_int(text), 0, 60);
+            break;
+        case INI_THREADS:
+            threads = clamp(parse_int(text), 1, hardware_threads());
             break;
         case INI_LANG: {
             // Only the first three letters of the value name the language.

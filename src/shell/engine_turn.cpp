@@ -96,8 +96,8 @@ void think_and_move() {
     }
 
     // Resign a lost game: a hopeless score and more than five pawns of material behind.
-    int own = computer_side == WHITE ? w_material : b_material;
-    int theirs = computer_side == WHITE ? b_material : w_material;
+    int own = computer_side == WHITE ? w_material() : b_material();
+    int theirs = computer_side == WHITE ? b_material() : w_material();
     if (best_score < -600 && theirs - own > 500) {
         game_end(computer_side == BLACK ? RESULT_BLACK_RESIGNS : RESULT_WHITE_RESIGNS);
         return;

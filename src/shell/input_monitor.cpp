@@ -249,6 +249,11 @@ void monitor_start(int fd, bool with_thread) {
     }
 }
 
+bool monitor_has_reader() {
+    std::lock_guard<std::mutex> guard(monitor.lock);
+    return monitor.running;
+}
+
 int monitor_read_line(char* buf, int size) {
     if (size <= 1) {
         if (size == 1) buf[0] = 0;

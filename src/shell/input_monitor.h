@@ -9,6 +9,11 @@
 // reads the descriptor itself, with the same results.
 void monitor_start(int fd = 0, bool with_thread = true);
 
+// Whether the reader thread runs (and the line reader does not read by itself). Every
+// thread's stack holds the thread-local data of the search, so the reader's small stack
+// must leave room for it.
+bool monitor_has_reader();
+
 // Copies the next line into buf the way a standard line read does: at most size - 1
 // bytes (and at most half a megabyte, the most the queue holds beside what was taken),
 // up to and including the first line feed, then a terminating 0. Blocks until a

@@ -6,6 +6,7 @@
 
 #include "board/attacks.h"
 #include "board/position.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "shell/command_loop.h"
 #include "shell/config.h"
@@ -49,6 +50,8 @@ void start_tables() {
     char text[64];
     std::snprintf(text, sizeof text, "mem ok.  %d mb hash.\n", hash);
     write_console(text);
+    set_search_threads(threads);
+    threads = search_threads();
 }
 
 void init_engine() {
@@ -85,6 +88,7 @@ void choose_mode() {
 }
 
 void shutdown(int status) {
+    set_search_threads(1);
     monitor_stop();
     if (attack_tables_allocated) free_attack_tables();
     attack_tables_allocated = false;

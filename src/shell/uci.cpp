@@ -15,6 +15,7 @@
 #include "search/root_search.h"
 #include "search/search_limits.h"
 #include "search/search_stack.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "shell/engine_turn.h"
 #include "shell/fen.h"
@@ -165,6 +166,12 @@ const UciOption OPTIONS[] = {
      [](int v) {
          requested_hash = v;
          hash_pending = true;
+     }},
+    // Between searches only, like every option: the helpers then sleep.
+    {"Threads", SPIN, 1, hardware_threads(), nullptr, [] { return threads; },
+     [](int v) {
+         set_search_threads(v);
+         threads = search_threads();
      }},
     {"Clear Hash", BUTTON, 0, 0, nullptr, nullptr, [](int) { tt_clear(); }},
     {"Ponder", CHECK, 0, 1, nullptr, [] { return ponder_option; },

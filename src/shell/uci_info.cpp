@@ -24,7 +24,7 @@ int info_time() { return int(tick_ms() - info_start); }
 
 void print_info(const PvLine& line, int k) {
     const int ms = info_time();
-    const unsigned long long count = nodes;
+    const unsigned long long count = searched_nodes();
     const unsigned long long rate = ms > 0 ? count * 1000 / unsigned(ms) : 0;
     const int mate = mate_distance(line.score);
     const char* bound = line.bound == BOUND_LOWER   ? " lowerbound"

@@ -118,12 +118,12 @@ TEST(MakeUnmake, PlacingAndRemovingRestoresEveryField) {
     const Snapshot before = Snapshot::take();
     place_piece(W_PAWN, sq("e4"));
     EXPECT_EQ(pawn_key, piece_key(W_PAWN, sq("e4")));
-    EXPECT_EQ(w_pieces, 1);  // pawns are not pieces
+    EXPECT_EQ(w_pieces(), 1);  // pawns are not pieces
     place_piece(B_QUEEN, sq("d5"));
-    EXPECT_TRUE(diag_sliders & orth_sliders & bit_mask[sq("d5")]);
+    EXPECT_TRUE(diag_sliders() & orth_sliders() & bit_mask[sq("d5")]);
     EXPECT_EQ(material, 500 + 100 - 900);
     remove_piece(B_QUEEN, sq("d5"));
-    EXPECT_FALSE((diag_sliders | orth_sliders) & bit_mask[sq("d5")]);
+    EXPECT_FALSE((diag_sliders() | orth_sliders()) & bit_mask[sq("d5")]);
     remove_piece(W_PAWN, sq("e4"));
     EXPECT_TRUE(Snapshot::take().same_as(before, 0));
 }

@@ -106,7 +106,7 @@ TEST_F(EvaluateTerms, LazyExitLeavesOutTempoAndPieceTerms) {
 // black one does not, and Black's pawns see White's marks (White's never see Black's).
 bool pawn_marks_asymmetric(const PawnEntry& e) {
     for (int f = 0; f < 8; ++f)
-        if ((e.passer_files >> f & 1) && std::popcount((w_pawn | b_pawn) & (FILE_A << f)) > 1)
+        if ((e.passer_files >> f & 1) && std::popcount((w_pawn() | b_pawn()) & (FILE_A << f)) > 1)
             return true;
     return false;
 }
@@ -119,13 +119,13 @@ bool passed_term_asymmetric(const PawnEntry& e) {
     const u8 w = e.passer_files & e.w_files, b = e.passer_files & e.b_files;
     for (int f = 1; f < 8; ++f) {
         if ((w >> f & 1) && (w >> (f - 1) & 1)) {
-            const int r1 = rank_of(63 - std::countl_zero(w_pawn & (FILE_A << f)));
-            const int r2 = rank_of(63 - std::countl_zero(w_pawn & (FILE_A << (f - 1))));
+            const int r1 = rank_of(63 - std::countl_zero(w_pawn() & (FILE_A << f)));
+            const int r2 = rank_of(63 - std::countl_zero(w_pawn() & (FILE_A << (f - 1))));
             if ((r1 < r2 ? r1 : r2) == 4) return true;
         }
         if ((b >> f & 1) && (b >> (f - 1) & 1)) {
-            const int r1 = rank_of(std::countr_zero(b_pawn & (FILE_A << f)));
-            const int r2 = rank_of(std::countr_zero(b_pawn & (FILE_A << (f - 1))));
+            const int r1 = rank_of(std::countr_zero(b_pawn() & (FILE_A << f)));
+            const int r2 = rank_of(std::countr_zero(b_pawn() & (FILE_A << (f - 1))));
             if ((r1 > r2 ? r1 : r2) == 3) return true;
         }
     }

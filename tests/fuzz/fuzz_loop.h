@@ -182,6 +182,7 @@ inline void check_probe_answered(LoopMode mode, const std::string& out) {
 inline void reset_engine_state() {
     xboard_mode = uci_mode = 0;
     hash = FUZZ_HASH_MB;
+    threads = 1;
     qcd = 0;
     nad = 72;
     tsf = 0;

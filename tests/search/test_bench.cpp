@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "search/threads.h"
 #include "search_fixture.h"
 #include "shell/bench.h"
 
@@ -23,6 +24,13 @@ TEST_F(SearchTest, BenchNodeTotalIsPinned) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(bench_nodes, SHORT_BENCH_NODES);
     EXPECT_EQ(out.substr(0, 10), "\nbench ** ") << out;
+    // The benchmark searches on one thread, however many the engine runs.
+    set_search_threads(3);
+    testing::internal::CaptureStdout();
+    run_bench_positions(2, 4);
+    testing::internal::GetCapturedStdout();
+    set_search_threads(1);
+    EXPECT_EQ(bench_nodes, SHORT_BENCH_NODES);
 #if !defined(QUIRN_SANITIZE)
     testing::internal::CaptureStdout();
     run_bench();

@@ -91,15 +91,21 @@ TEST_F(OrderingTest, HashMoveIsCheckedAndNotRepeated) {
     EXPECT_EQ(std::count(got.begin(), got.end(), rxr), 1);
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, legal_moves());
-    // A hash move whose origin holds another man (a collision) is dropped.
-    PlyState& again = ply1();
-    again.hash_move = make_move_word(sq("a1"), sq("a8"), 0, W_ROOK);
-    EXPECT_EQ(pick_move(1), legal_move("b5c6"));
-    EXPECT_EQ(again.hash_move, 0u);
-    // So is one whose destination does not hold what it claims to capture.
-    PlyState& third = ply1();
-    third.hash_move = make_move_word(sq("d1"), sq("d5"), B_QUEEN, W_ROOK);
-    EXPECT_EQ(pick_move(1), legal_move("b5c6"));
+    // A hash move that is not legal here (the entry of another position with the same
+    // key) is dropped: its origin holds another man, its destination not what it
+    // claims to capture, its path is blocked, or its man cannot move so.
+    const Move foreign[] = {
+        make_move_word(sq("a1"), sq("a8"), 0, W_ROOK),
+        make_move_word(sq("d1"), sq("d5"), B_QUEEN, W_ROOK),
+        make_move_word(sq("h3"), sq("h7"), 0, W_QUEEN),
+        make_move_word(sq("b5"), sq("b7"), 0, W_PAWN, KIND_DOUBLE_PUSH),
+    };
+    for (Move m : foreign) {
+        PlyState& again = ply1();
+        again.hash_move = m;
+        EXPECT_EQ(pick_move(1), legal_move("b5c6")) << move_to_coord(m);
+        EXPECT_EQ(again.hash_move, 0u) << move_to_coord(m);
+    }
 }
 
 TEST_F(OrderingTest, EvasionsInCheck) {

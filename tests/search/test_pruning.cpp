@@ -53,7 +53,7 @@ TEST_F(PruningTest, FutilityMargins) {
         load(c.fen);
         search_stack[1].ext_flags = c.ext;
         NodeContext node{.alpha = c.alpha, .ply = 1, .depth = c.depth};
-        node.mat = w_material - b_material;
+        node.mat = w_material() - b_material();
         EXPECT_EQ(futility_margin(node), c.margin) << c.fen << " " << c.depth << " " << c.alpha;
         EXPECT_EQ(node.depth, c.new_depth) << c.fen << " " << c.depth << " " << c.alpha;
     }
@@ -224,7 +224,7 @@ TEST_F(PruningTest, LateMoveReductionIsUndoneWhenTheMoveSucceeds) {
     search_stack[1].current = 0;
     search_stack[2].in_check = 0;
     Move fork = legal_move("d4d5", 2);
-    int mover_balance = w_material - b_material;
+    int mover_balance = w_material() - b_material();
     int alpha = 100 + mover_balance - 1;  // the highest alpha that still allows the reduction
     int score = search(alpha, alpha + 1, 2, 36, 1);
     EXPECT_GT(score, alpha);

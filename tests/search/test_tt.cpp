@@ -107,12 +107,12 @@ TEST_F(TTTest, BucketReplacement) {
     // A fresh, deeper entry 0 stays; the shallower store goes to entry 1.
     store(KEY_A, 48, 10, ma);
     store(KEY_B, 24, 20, mb);
-    EXPECT_EQ(slot(KEY_A, 0).key, KEY_A);
-    EXPECT_EQ(slot(KEY_A, 1).key, KEY_B);
+    EXPECT_EQ(tt_entry_key(slot(KEY_A, 0)), KEY_A);
+    EXPECT_EQ(tt_entry_key(slot(KEY_A, 1)), KEY_B);
     // A store of at least entry 0's depth pushes entry 0 down and replaces entry 1.
     store(KEY_C, 48, 30, 0);
-    EXPECT_EQ(slot(KEY_A, 0).key, KEY_C);
-    EXPECT_EQ(slot(KEY_A, 1).key, KEY_A);
+    EXPECT_EQ(tt_entry_key(slot(KEY_A, 0)), KEY_C);
+    EXPECT_EQ(tt_entry_key(slot(KEY_A, 1)), KEY_A);
     EXPECT_FALSE(probe(KEY_B, &hit));
     // A store without a move keeps the move known for the position: from entry 0 ...
     store(KEY_C, 60, 31, mb);
@@ -125,7 +125,7 @@ TEST_F(TTTest, BucketReplacement) {
     store(KEY_A, 24, 1, ma);
     store(KEY_B, 48, 2, 0);  // pushes A into entry 1
     store(KEY_A, 60, 3, 0);  // A again, deeper: keeps A's move from entry 1
-    EXPECT_EQ(slot(KEY_A, 0).key, KEY_A);
+    EXPECT_EQ(tt_entry_key(slot(KEY_A, 0)), KEY_A);
     ASSERT_TRUE(probe(KEY_A, &hit));
     EXPECT_EQ(hit.move, ma);
     // Entry 1 is replaced without keeping its move.
@@ -133,7 +133,7 @@ TEST_F(TTTest, BucketReplacement) {
     store(KEY_A, 60, 1, ma);
     store(KEY_B, 12, 2, mb);
     store(KEY_C, 12, 3, 0);
-    EXPECT_EQ(slot(KEY_A, 1).key, KEY_C);
+    EXPECT_EQ(tt_entry_key(slot(KEY_A, 1)), KEY_C);
     ASSERT_TRUE(probe(KEY_C, &hit));
     EXPECT_EQ(hit.move, 0u);
 }
@@ -144,8 +144,8 @@ TEST_F(TTTest, AgeingLetsShallowerStoresReplaceUnusedEntries) {
     tt_age();
     EXPECT_NE(slot(KEY_A, 0).data & TT_STALE, 0u);
     store(KEY_B, 12, 20, 0);  // stale entry 0 is pushed down by a shallower store
-    EXPECT_EQ(slot(KEY_A, 0).key, KEY_B);
-    EXPECT_EQ(slot(KEY_A, 1).key, KEY_A);
+    EXPECT_EQ(tt_entry_key(slot(KEY_A, 0)), KEY_B);
+    EXPECT_EQ(tt_entry_key(slot(KEY_A, 1)), KEY_A);
     // A probe hit refreshes the entry and so protects it.
     tt_clear();
     store(KEY_A, 48, 10, 0);
@@ -153,6 +153,28 @@ TEST_F(TTTest, AgeingLetsShallowerStoresReplaceUnusedEntries) {
     ASSERT_TRUE(probe(KEY_A, &hit));
     EXPECT_EQ(slot(KEY_A, 0).data & TT_STALE, 0u);
     store(KEY_B, 12, 20, 0);
-    EXPECT_EQ(slot(KEY_A, 0).key, KEY_A);
-    EXPECT_EQ(slot(KEY_A, 1).key, KEY_B);
+    EXPECT_EQ(tt_entry_key(slot(KEY_A, 0)), KEY_A);
+    EXPECT_EQ(tt_entry_key(slot(KEY_A, 1)), KEY_B);
+}
+
+TEST_F(TTTest, TornAndForeignEntriesAreRejected) {
+    // Two threads write the same slot at once: the slot may end up with the key word
+    // of one write and the data word of the other. Such an entry matches neither key.
+    TTHit hit;
+    store(KEY_A, 48, 10, make_move_word(1, 18, 0, W_KNIGHT));
+    const TTEntry a = slot(KEY_A, 0);
+    tt_clear();
+    store(KEY_B, 24, -20, make_move_word(6, 21, 0, W_KNIGHT));
+    const TTEntry b = slot(KEY_A, 0);
+    for (const TTEntry torn : {TTEntry{a.key, b.data}, TTEntry{b.key, a.data}}) {
+        slot(KEY_A, 0) = torn;
+        EXPECT_FALSE(probe(KEY_A, &hit));
+        EXPECT_FALSE(probe(KEY_B, &hit));
+    }
+    // A whole entry is found again, with the stale bit set or not.
+    slot(KEY_A, 0) = a;
+    slot(KEY_A, 0).data |= TT_STALE;
+    ASSERT_TRUE(probe(KEY_A, &hit));
+    EXPECT_EQ(hit.score, 10);
+    EXPECT_EQ(slot(KEY_A, 0).data, a.data);
 }

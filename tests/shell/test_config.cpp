@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "search/threads.h"
 #include "shell/config.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -28,6 +29,7 @@ struct Config : ::testing::Test {
         qcd = 0;
         nad = 72;
         tsf = 0;
+        threads = 1;
         set_language(1);
     }
 };
@@ -57,6 +59,10 @@ TEST_F(Config, LinesSetClampedValues) {
         {";hash 8\n", &hash, 16},
         {"  ;hash 8\n", &hash, 16},
         {"hash8\n", &hash, 16},
+        {"threads 0\n", &threads, 1},
+        {"threads -2\n", &threads, 1},
+        {"Threads 2\n", &threads, hardware_threads() < 2 ? 1 : 2},
+        {"threads 100000\n", &threads, hardware_threads()},
         {"fut1 3\n", &qcd, 0},
         {"easy 3\n", &qcd, 0},
     };

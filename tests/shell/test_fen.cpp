@@ -104,10 +104,10 @@ TEST(FenSetUp, FieldsAndSilentDrops) {
         EXPECT_EQ(computer_side, c.side ^ 8) << c.fen;
         EXPECT_EQ(hash_key, compute_hash_key(0)) << c.fen;
         EXPECT_EQ(game_history[0].key, hash_key);
-        EXPECT_EQ(w_pieces + b_pieces, piece_count[W_KNIGHT] + piece_count[W_BISHOP] +
-                                           piece_count[W_ROOK] + piece_count[W_QUEEN] +
-                                           piece_count[B_KNIGHT] + piece_count[B_BISHOP] +
-                                           piece_count[B_ROOK] + piece_count[B_QUEEN]);
+        EXPECT_EQ(w_pieces() + b_pieces(), piece_count[W_KNIGHT] + piece_count[W_BISHOP] +
+                                               piece_count[W_ROOK] + piece_count[W_QUEEN] +
+                                               piece_count[B_KNIGHT] + piece_count[B_BISHOP] +
+                                               piece_count[B_ROOK] + piece_count[B_QUEEN]);
     }
 }
 

@@ -109,6 +109,8 @@ class ReadLine : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ReadLine, SplitsLinesAsAStandardLineRead) {
     PipeInput input(GetParam());
+    // The reader starts even though every thread carries the search's thread-local data.
+    EXPECT_EQ(monitor_has_reader(), GetParam());
     input.write_all("xboard\n\nprotover 2\r\n" + std::string(600, 'x') + "\nlast");
     input.close_input();
     EXPECT_STREQ(read_line(), "xboard");

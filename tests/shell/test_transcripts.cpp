@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 
+#include "search/threads.h"
 #include "shell/messages.h"
 #include "support/support.h"
 
@@ -139,7 +140,11 @@ struct UciDefaults {
     int multi_pv = 1;
     const char* style = "Normal";
     int qcd = 0, nad = 6, tsf = 0, overhead = 10;
+    int threads = 1;
 };
+
+// A thread count as the engine takes it: at most the machine's hardware threads.
+int threads_taken(int n) { return n < hardware_threads() ? n : hardware_threads(); }
 
 // The identification, the options and "uciok", without the fresh line before them.
 std::string uci_greeting(const UciDefaults& d = {}) {
@@ -148,6 +153,7 @@ std::string uci_greeting(const UciDefaults& d = {}) {
                " min " + std::to_string(min) + " max " + std::to_string(max) + "\n";
     };
     return "id name Quirn v1.9 QX\nid author the Quirn team\n" + spin("Hash", d.hash, 0, 65536) +
+           spin("Threads", threads_taken(d.threads), 1, hardware_threads()) +
            "option name Clear Hash type button\n" + "option name Ponder type check default " +
            d.ponder + "\n" + "option name OwnBook type check default " + d.own_book + "\n" +
            spin("MultiPV", d.multi_pv, 1, 256) + "option name Style type combo default " + d.style +
@@ -343,10 +349,9 @@ const Case CASES[] = {
          "info string Ponder takes true or false, not yes\n"
          "info string Style takes Normal, Aggressive or Conservative, not wild\n"
          "info string Move Overhead takes a whole number from 0 to 5000, not 5001\n"
-         "info string no option named Threads\n"
          "info string setoption takes: name <option> [value <value>]\n"
          "readyok\n" +
-         uci_greeting({8, "true", "false", 4, "Conservative", 2, 0, 60, 250}),
+         uci_greeting({8, "true", "false", 4, "Conservative", 2, 0, 60, 250, 2}),
      0, nullptr},
     {"uci_commands_that_do_nothing_and_errors", nullptr,
      "uci\ndebug on\nregister later\nstop\nponderhit\nfoo bar\n\nucinewgame\n"
@@ -360,8 +365,9 @@ const Case CASES[] = {
     {"uci_game_over_has_no_move", nullptr,
      "uci\nposition startpos moves f2f3 e7e5 g2g4 d8h4\ngo depth 3\nquit\n",
      uci_hello() + "bestmove 0000\n", 0, nullptr},
-    {"uci_options_take_their_defaults_from_the_configuration", "hash 8\nqcd 3\nnad 2\ntsf 5\n",
-     "uci\nquit\n", uci_hello({.hash = 8, .qcd = 3, .nad = 2, .tsf = 5}), 0, nullptr, 8},
+    {"uci_options_take_their_defaults_from_the_configuration",
+     "hash 8\nqcd 3\nnad 2\ntsf 5\nthreads 3\n", "uci\nquit\n",
+     uci_hello({.hash = 8, .qcd = 3, .nad = 2, .tsf = 5, .threads = 3}), 0, nullptr, 8},
     {"uci_log", "log 1\n", "uci\nisready\nfoo\nquit\n",
      uci_hello() + "readyok\ninfo string unknown command: foo\n", 0,
      [] {
