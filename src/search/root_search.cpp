@@ -473,8 +473,9 @@ void print_thinking(int score, int mark) {
         // The front end's form of the line goes to the console only, not to the log.
         int shown = n == 0 ? score : score > 0 ? score + 1767 : score - 1767;
         char line[THINKING_LINE_SIZE];
-        int length = std::snprintf(line, sizeof line, "%d %d %ld %lld %s", iteration, shown,
-                                   long(elapsed() / 10), static_cast<long long>(searched_nodes()), first);
+        int length =
+            std::snprintf(line, sizeof line, "%d %d %ld %lld %s", iteration, shown,
+                          long(elapsed() / 10), static_cast<long long>(searched_nodes()), first);
         // Formatting is bounded: a text that would not fit is cut, never overrun.
         auto append = [&](const char* text) {
             int room = int(sizeof line) - length;
