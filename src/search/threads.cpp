@@ -169,7 +169,7 @@ u64 helper_nodes() {
     return sum;
 }
 
-bool helper_must_stop(u32 nodes_so_far) {
+bool helper_must_stop(u64 nodes_so_far) {
     pool.counts[thread_index].nodes.store(nodes_so_far, std::memory_order_relaxed);
     return helpers_stop.load(std::memory_order_relaxed);
 }

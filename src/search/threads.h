@@ -53,4 +53,4 @@ u64 helper_nodes();
 
 // Helper thread, where the main thread looks at the clock: shows its node count to the
 // main thread and says whether the search must stop.
-bool helper_must_stop(u32 nodes_so_far);
+bool helper_must_stop(u64 nodes_so_far);

@@ -118,6 +118,18 @@ TEST_F(ThreadsTest, ThreadsAndHashChangeBetweenSearches) {
     EXPECT_EQ(searched_nodes(), nodes);
 }
 
+TEST_F(ThreadsTest, HelperCountsPassFourBillionNodes) {
+    // Days of analysis on many threads: a helper's count shown to the main thread must not
+    // wrap at 32 bits (the main thread's own counter is 64-bit for the same reason).
+    if (hardware_threads() < 2) GTEST_SKIP() << "one hardware thread";
+    set_search_threads(2);
+    const u64 many = 5'000'000'000ull;
+    thread_index = 1;  // speak as the helper would
+    helper_must_stop(many);
+    thread_index = 0;
+    EXPECT_EQ(helper_nodes(), many);
+}
+
 TEST(SearchThreadsRun, EngineThinksOnFourThreadsAndQuits) {
     // The whole program: threads from the configuration file, a timed search in protocol
     // mode with its thinking lines, a search ended by "?", one ended by "quit" (the
