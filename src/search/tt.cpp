@@ -15,6 +15,8 @@ TTEntry* tt_entries = nullptr;
 u64 tt_count = 0;
 u64 tt_mask = 0;
 u32 tt_clear_count = 0;
+u64 tt_generation = 1ULL << TT_GENERATION_SHIFT;
+bool tt_aged = false;
 
 namespace {
 
@@ -41,7 +43,8 @@ inline void store(u64& word, u64 value) {
 struct EntryView {
     u64 key;
     u64 data;
-    bool holds(u64 position) const { return (key ^ (data & ~TT_STALE)) == position; }
+    bool holds(u64 position) const { return (key ^ (data & ~TT_GENERATION)) == position; }
+    bool stale() const { return data == 0 ? tt_aged : (data & TT_GENERATION) != tt_generation; }
     Move move() const { return Move((data >> 32) & 0x0fffffff); }
     int depth() const { return int((data >> 20) & 0xfff); }
 };
@@ -110,13 +113,17 @@ void tt_free() {
 
 void tt_clear() {
     ++tt_clear_count;
+    tt_generation = 1ULL << TT_GENERATION_SHIFT;
+    tt_aged = false;
     if (tt_entries) std::memset(static_cast<void*>(tt_entries), 0, tt_count * sizeof(TTEntry));
     pawn_table_clear();
 }
 
 void tt_age() {
-    // Between searches: no other thread uses the table.
-    for (u64 i = 0; i < tt_count; ++i) tt_entries[i].data |= TT_STALE;
+    // Between searches: the helpers read the generation only while they search.
+    const u64 next = (tt_generation >> TT_GENERATION_SHIFT) % 15 + 1;
+    tt_generation = next << TT_GENERATION_SHIFT;
+    tt_aged = true;
 }
 
 int tt_hashfull() {
@@ -126,7 +133,7 @@ int tt_hashfull() {
     for (u64 i = 0; i < sample; ++i) {
         // The helpers may be writing these entries.
         const u64 data = load(tt_entries[i].data);
-        if (data != 0 && !(data & TT_STALE)) ++used;
+        if (data != 0 && (data & TT_GENERATION) == tt_generation) ++used;
     }
     return int(used * 1000 / sample);
 }
@@ -140,8 +147,8 @@ bool tt_probe(int ply, TTHit* hit) {
         v = view(*e);
         if (!v.holds(hash_key)) return false;
     }
-    // The stale bit lies outside the key check, so clearing it leaves the key word alone.
-    if (v.data & TT_STALE) store(e->data, v.data & ~TT_STALE);
+    // The generation lies outside the key check, so renewing it leaves the key word alone.
+    if (v.stale()) store(e->data, (v.data & ~TT_GENERATION) | tt_generation);
     u64 d = v.data;
     hit->bound = int(d & 3);
     hit->mate_threat = int((d >> 2) & 1);
@@ -169,7 +176,7 @@ void tt_store(int ply, int depth, int bound, int mate_threat, int score, Move mo
     if (v0.holds(hash_key)) {
         if (move == 0) move = v0.move();
         target = e0;
-    } else if ((v0.data & TT_STALE) || depth >= v0.depth()) {
+    } else if (v0.stale() || depth >= v0.depth()) {
         if (move == 0) {
             const EntryView v1 = view(*e1);
             if (v1.holds(hash_key)) move = v1.move();
@@ -180,5 +187,5 @@ void tt_store(int ply, int depth, int bound, int mate_threat, int score, Move mo
         target = e1;
     }
     const u64 data = pack(bound, mate_threat, score, depth, move);
-    write(*target, hash_key ^ data, data);
+    write(*target, hash_key ^ data, data | tt_generation);
 }

@@ -141,8 +141,9 @@ TEST_F(TTTest, BucketReplacement) {
 TEST_F(TTTest, AgeingLetsShallowerStoresReplaceUnusedEntries) {
     TTHit hit;
     store(KEY_A, 48, 10, 0);
+    EXPECT_FALSE(tt_entry_is_stale(slot(KEY_A, 0)));
     tt_age();
-    EXPECT_NE(slot(KEY_A, 0).data & TT_STALE, 0u);
+    EXPECT_TRUE(tt_entry_is_stale(slot(KEY_A, 0)));
     store(KEY_B, 12, 20, 0);  // stale entry 0 is pushed down by a shallower store
     EXPECT_EQ(tt_entry_key(slot(KEY_A, 0)), KEY_B);
     EXPECT_EQ(tt_entry_key(slot(KEY_A, 1)), KEY_A);
@@ -151,10 +152,23 @@ TEST_F(TTTest, AgeingLetsShallowerStoresReplaceUnusedEntries) {
     store(KEY_A, 48, 10, 0);
     tt_age();
     ASSERT_TRUE(probe(KEY_A, &hit));
-    EXPECT_EQ(slot(KEY_A, 0).data & TT_STALE, 0u);
+    EXPECT_FALSE(tt_entry_is_stale(slot(KEY_A, 0)));
     store(KEY_B, 12, 20, 0);
     EXPECT_EQ(tt_entry_key(slot(KEY_A, 0)), KEY_A);
     EXPECT_EQ(tt_entry_key(slot(KEY_A, 1)), KEY_B);
+    // An entry stays stale through the following searches that leave it alone (as many
+    // as the generations allow), and the empty entries of an aged table are stale too.
+    tt_clear();
+    store(KEY_A, 48, 10, 0);
+    EXPECT_FALSE(tt_entry_is_stale(slot(KEY_A, 1)));  // empty, the table just cleared
+    for (int search = 1; search < 15; ++search) {
+        tt_age();
+        EXPECT_TRUE(tt_entry_is_stale(slot(KEY_A, 0))) << search;
+        EXPECT_TRUE(tt_entry_is_stale(slot(KEY_A, 1))) << search;
+        EXPECT_EQ(tt_hashfull(), 0) << search;
+    }
+    store(KEY_C, 12, 30, 0);
+    EXPECT_EQ(tt_entry_key(slot(KEY_A, 0)), KEY_C);
 }
 
 TEST_F(TTTest, TornAndForeignEntriesAreRejected) {
@@ -171,10 +185,10 @@ TEST_F(TTTest, TornAndForeignEntriesAreRejected) {
         EXPECT_FALSE(probe(KEY_A, &hit));
         EXPECT_FALSE(probe(KEY_B, &hit));
     }
-    // A whole entry is found again, with the stale bit set or not.
+    // A whole entry is found again, of an earlier generation or not, and renewed.
     slot(KEY_A, 0) = a;
-    slot(KEY_A, 0).data |= TT_STALE;
+    tt_age();
     ASSERT_TRUE(probe(KEY_A, &hit));
     EXPECT_EQ(hit.score, 10);
-    EXPECT_EQ(slot(KEY_A, 0).data, a.data);
+    EXPECT_EQ(slot(KEY_A, 0).data, (a.data & ~TT_GENERATION) | tt_generation);
 }
