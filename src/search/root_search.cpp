@@ -121,6 +121,20 @@ bool move_allowed(Move m) {
     return search_limits.move_count == 0 || std::find(first, end, m) != end;
 }
 
+// Record 0 of the search stack for a root list of count moves, and the counters of a
+// search that starts at its first iteration (on the main thread and on each helper).
+void start_root_record(int count) {
+    PlyState& root = search_stack[0];
+    root.key = hash_key;
+    root.next = 0;
+    root.end = count;
+    root.in_check = in_check();
+    root.ext_flags = 0;
+    iteration = 1;
+    nodes = 0;
+    sel_depth = 0;
+}
+
 // The root list copied from root_moves (those the caller allows), and record 0 of the
 // search stack.
 void prepare_root_list(RootSearch& rs) {
@@ -128,16 +142,8 @@ void prepare_root_list(RootSearch& rs) {
     rs.count = 0;
     for (int i = 0; i < root_move_count; ++i)
         if (move_allowed(root_moves[i].move)) rs.list[rs.count++] = {root_moves[i].move, 0};
-    PlyState& root = search_stack[0];
-    root.key = hash_key;
-    root.next = 0;
-    root.end = rs.count;
-    root.in_check = in_check();
-    root.ext_flags = 0;
-    iteration = 1;
-    nodes = 0;
+    start_root_record(rs.count);
     node_budget = search_limits.node_limit;
-    sel_depth = 0;
     pv_line_count = 0;
 }
 
@@ -556,17 +562,9 @@ void helper_search(const HelperStart& start) {
     rs.list = move_buffer;
     rs.count = start.root_count;
     for (int i = 0; i < rs.count; ++i) rs.list[i] = start.root_list[i];
-    PlyState& root = search_stack[0];
-    root.key = hash_key;
-    root.next = 0;
-    root.end = rs.count;
-    root.in_check = in_check();
-    root.ext_flags = 0;
+    start_root_record(rs.count);
     rs.first_score = best_score = start.first_score;
-    iteration = 1;
-    nodes = 0;
     node_budget = NO_NODE_LIMIT;
-    sel_depth = 0;
     check_counter = 0;
     time_up = helper_must_stop(0);
     if (!time_up) deepen(rs);
