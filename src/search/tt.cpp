@@ -1,7 +1,6 @@
 #include "search/tt.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 
 #include "board/position.h"
 #include "eval/pawn_table.h"
+#include "search/memory_limit.h"
 #include "shell/settings.h"
 
 TTEntry* tt_entries = nullptr;
@@ -71,20 +71,14 @@ TTEntry* alloc_entries(u64 count) {
 
 }  // namespace
 
-u64 memory_limit_mb(long pages, long page_size) {
-    if (pages <= 0 || page_size <= 0) return 1024;
-    return u64(pages) * u64(page_size) / 1048576 / 2;
-}
-
-u64 memory_limit_mb() { return memory_limit_mb(sysconf(_SC_PHYS_PAGES), sysconf(_SC_PAGE_SIZE)); }
-
 int tt_alloc() {
     tt_free();  // a second call replaces the tables instead of leaking them
     if (!pawn_table_alloc()) return 1;
     tt_entries = nullptr;
     tt_count = 0;
     u64 wanted = hash > 0 ? u64(hash) : 0;
-    if (wanted > memory_limit_mb()) wanted = memory_limit_mb();
+    const u64 limit = memory_limit_mb();
+    if (wanted > limit) wanted = limit;
     // The table is the largest power-of-two number of MB not above the setting;
     // when that cannot be had, the next smaller power of two is tried, down to 2 MB.
     u64 mb = 1;

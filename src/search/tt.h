@@ -60,12 +60,8 @@ struct TTHit {
 };
 
 // 0 on success, 1 if the pawn table cannot be allocated. Rewrites hash with the size
-// obtained in MB (0 without a table).
+// obtained in MB (0 without a table); the setting is first cut to memory_limit_mb().
 int tt_alloc();
-// Half the machine's memory in MB (of a page count and size; 1024 if unknown): a hash
-// setting beyond what the machine holds must not exhaust it.
-u64 memory_limit_mb(long pages, long page_size);
-u64 memory_limit_mb();
 void tt_free();
 void tt_clear();
 // Clearings of the table so far: a helper thread clears its own pawn table when it

@@ -58,13 +58,6 @@ TEST_F(TTTest, SizeIsTheLargestPowerOfTwoNotAboveTheSetting) {
     ASSERT_EQ(tt_count, 1048576u);
 }
 
-TEST(TTMemory, LimitIsHalfTheMachine) {
-    EXPECT_EQ(memory_limit_mb(524288, 4096), 1024u);    // 2 GB of 4 KB pages
-    EXPECT_EQ(memory_limit_mb(6291456, 4096), 12288u);  // 24 GB
-    EXPECT_EQ(memory_limit_mb(65536, 65536), 2048u);    // 4 GB of 64 KB pages
-    EXPECT_EQ(memory_limit_mb(-1, 4096), 1024u);        // unknown
-}
-
 TEST_F(TTTest, FieldsSurviveTheRoundTrip) {
     Move m = make_move_word(12, 28, 0, W_PAWN, KIND_DOUBLE_PUSH) | root_mv_check;
     hash_key = KEY_A;
