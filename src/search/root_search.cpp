@@ -179,6 +179,25 @@ void preliminary_pass(RootSearch& rs) {
     rs.first_score = list[0].score;
 }
 
+// Whether the entered root move m draws at once (a draw the root list marks, or one by
+// repetition or the fifty-move rule after it); its line is then the move alone.
+bool entered_move_draws(Move m) {
+    if (!(m & root_mv_draw) && !is_draw_after_move(0, 2)) return false;
+    pv_length[1] = 1;
+    return true;
+}
+
+// The entered root move searched again with the window (alpha, beta) after a null-window
+// search scored above alpha. In check, the evasions that entering the move generated were
+// used up by that search and are generated again.
+int search_entered_again(const RootSearch& rs, int alpha, int beta, int depth) {
+    if (search_stack[1].in_check) {
+        MoveSlot* end = gen_evasions(&move_buffer[rs.count], 1);
+        search_stack[1].end = int(end - move_buffer);
+    }
+    return -search(-beta, -alpha, 1, depth, 1);
+}
+
 // Searches root move i with the window (rs.alpha, beta); a later move that scores
 // inside the window after its null-window search is searched again with the full
 // window. Unless the clock stopped it, the move's slot then holds the nodes of its
@@ -187,21 +206,14 @@ int search_root_move(RootSearch& rs, int i, int beta, bool first) {
     Move m = rs.list[i].move;
     u64 before = nodes;
     int delta = enter_root_move(m, rs.count);
-    int score;
-    if ((m & root_mv_draw) || is_draw_after_move(0, 2)) {
-        score = DRAW_SCORE;
-        pv_length[1] = 1;
-    } else {
+    int score = DRAW_SCORE;
+    if (!entered_move_draws(m)) {
         score = -search(-beta, -rs.alpha, 1, rs.depth + delta, 1);
         if (score > rs.alpha && score < root_beta && !first && !time_up) {
             easy_move = 0;
             root_unstable |= 1;
             before = nodes;
-            if (search_stack[1].in_check) {
-                MoveSlot* end = gen_evasions(&move_buffer[rs.count], 1);
-                search_stack[1].end = int(end - move_buffer);
-            }
-            score = -search(-root_beta, -rs.alpha, 1, rs.depth + delta, 1);
+            score = search_entered_again(rs, rs.alpha, root_beta, rs.depth + delta);
             root_unstable = drop_lowest_bit(root_unstable);
         }
     }
@@ -342,20 +354,12 @@ bool skips_iteration(int h, int d) {
 int search_line_move(RootSearch& rs, int i, int alpha, bool first) {
     Move m = rs.list[i].move;
     int delta = enter_root_move(m, rs.count);
-    int score;
-    if ((m & root_mv_draw) || is_draw_after_move(0, 2)) {
-        score = DRAW_SCORE;
-        pv_length[1] = 1;
-    } else {
+    int score = DRAW_SCORE;
+    if (!entered_move_draws(m)) {
         int beta = first ? INFINITE_SCORE : alpha + 1;
         score = -search(-beta, -alpha, 1, rs.depth + delta, 1);
-        if (!first && score > alpha && !time_up) {
-            if (search_stack[1].in_check) {
-                MoveSlot* end = gen_evasions(&move_buffer[rs.count], 1);
-                search_stack[1].end = int(end - move_buffer);
-            }
-            score = -search(-INFINITE_SCORE, -alpha, 1, rs.depth + delta, 1);
-        }
+        if (!first && score > alpha && !time_up)
+            score = search_entered_again(rs, alpha, INFINITE_SCORE, rs.depth + delta);
     }
     unmake_move(m, 0);
     return score;
