@@ -7,7 +7,7 @@
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "eval/piece_tables.h"
-#include "shell/loop_state.h"
+#include "shell/loop/loop_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "search/search.h"
 #include "search/search_stack.h"
 #include "search/tt.h"
-#include "shell/settings.h"
+#include "shell/settings/settings.h"
 
 namespace {
 

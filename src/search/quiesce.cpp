@@ -13,7 +13,7 @@
 #include "search/search.h"
 #include "search/search_limits.h"
 #include "search/search_stack.h"
-#include "shell/time_control.h"
+#include "shell/records/time_control.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "search/search_stack.h"
 #include "search/threads.h"
 #include "search/tt.h"
-#include "shell/display.h"
-#include "shell/io.h"
-#include "shell/loop_state.h"
-#include "shell/notation.h"
-#include "shell/settings.h"
-#include "shell/time_control.h"
-#include "shell/uci_info.h"
+#include "shell/console/display.h"
+#include "shell/loop/loop_state.h"
+#include "shell/records/notation.h"
+#include "shell/records/time_control.h"
+#include "shell/settings/settings.h"
+#include "shell/startup/io.h"
+#include "shell/uci/uci_info.h"
 
 constinit thread_local int best_score = 0;
 constinit thread_local int time_up = 0;

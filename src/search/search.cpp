@@ -13,8 +13,8 @@
 #include "search/search_stack.h"
 #include "search/threads.h"
 #include "search/tt.h"
-#include "shell/settings.h"
-#include "shell/time_control.h"
+#include "shell/records/time_control.h"
+#include "shell/settings/settings.h"
 
 constinit thread_local int check_counter = 0;
 constinit thread_local u64 node_budget = NO_NODE_LIMIT;

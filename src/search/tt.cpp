@@ -9,7 +9,7 @@
 #include "board/position.h"
 #include "eval/pawn_table.h"
 #include "search/memory_limit.h"
-#include "shell/settings.h"
+#include "shell/settings/settings.h"
 
 TTEntry* tt_entries = nullptr;
 u64 tt_count = 0;

@@ -1,7 +1,7 @@
 // The colour mirror of the game position: the board upside down, the colours and every
 // colour-bound field exchanged.
 #include "board/legal.h"
-#include "shell/fen.h"
+#include "shell/records/fen.h"
 #include "support/support.h"
 
 TEST(Mirror, TurnsTheBoardAndExchangesTheColours) {

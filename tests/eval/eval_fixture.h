@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "board/position.h"
-#include "shell/fen.h"
-#include "shell/loop_state.h"
+#include "shell/loop/loop_state.h"
+#include "shell/records/fen.h"
 #include "support/support.h"
 
 class EvalTest : public ::testing::Test {

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "shell/config.h"
-#include "shell/messages.h"
+#include "shell/console/messages.h"
+#include "shell/settings/config.h"
 
 namespace {
 

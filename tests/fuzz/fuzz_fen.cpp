@@ -6,9 +6,9 @@
 #include "board/move.h"
 #include "fuzz_support.h"
 #include "movegen/gen.h"
-#include "shell/fen.h"
-#include "shell/loop_state.h"
-#include "shell/messages.h"
+#include "shell/console/messages.h"
+#include "shell/loop/loop_state.h"
+#include "shell/records/fen.h"
 
 namespace {
 

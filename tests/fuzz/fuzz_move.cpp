@@ -5,9 +5,9 @@
 
 #include "board/legal.h"
 #include "fuzz_support.h"
-#include "shell/fen.h"
-#include "shell/messages.h"
-#include "shell/notation.h"
+#include "shell/console/messages.h"
+#include "shell/records/fen.h"
+#include "shell/records/notation.h"
 
 namespace {
 

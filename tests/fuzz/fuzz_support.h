@@ -9,8 +9,8 @@
 #include "board/attacks.h"
 #include "board/position.h"
 #include "search/tt.h"
-#include "shell/settings.h"
-#include "shell/startup.h"
+#include "shell/settings/settings.h"
+#include "shell/startup/startup.h"
 
 [[noreturn]] inline void fuzz_failed(const char* condition, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, condition);

@@ -6,7 +6,7 @@
 #include "board/legal.h"
 #include "board/move.h"
 #include "movegen/gen.h"
-#include "shell/perft.h"
+#include "shell/benchmark/perft.h"
 #include "support/support.h"
 
 namespace {

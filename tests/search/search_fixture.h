@@ -13,10 +13,10 @@
 #include "search/search.h"
 #include "search/search_stack.h"
 #include "search/tt.h"
-#include "shell/fen.h"
-#include "shell/loop_state.h"
-#include "shell/settings.h"
-#include "shell/time_control.h"
+#include "shell/loop/loop_state.h"
+#include "shell/records/fen.h"
+#include "shell/records/time_control.h"
+#include "shell/settings/settings.h"
 #include "support/support.h"
 
 class SearchTest : public ::testing::Test {

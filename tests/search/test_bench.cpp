@@ -7,7 +7,7 @@
 
 #include "search/threads.h"
 #include "search_fixture.h"
-#include "shell/bench.h"
+#include "shell/benchmark/bench.h"
 
 namespace {
 

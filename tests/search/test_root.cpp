@@ -9,7 +9,7 @@
 
 #include "search/history.h"
 #include "search_fixture.h"
-#include "shell/notation.h"
+#include "shell/records/notation.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "board/legal.h"
 #include "board/move.h"
 #include "movegen/gen.h"
-#include "shell/notation.h"
+#include "shell/records/notation.h"
 
 // The move of the list with these coordinates, as the engine writes them (a promotion
 // with its lower-case letter), as the list holds it; 0 if there is none.

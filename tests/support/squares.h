@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "board/types.h"
-#include "shell/notation.h"
+#include "shell/records/notation.h"
 
 inline Square sq(const char* name) { return square_from_text(name); }
 

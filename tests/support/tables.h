@@ -7,8 +7,8 @@
 #include "board/attacks.h"
 #include "board/position.h"
 #include "search/tt.h"
-#include "shell/fen.h"
-#include "shell/settings.h"
+#include "shell/records/fen.h"
+#include "shell/settings/settings.h"
 
 // Attack tables, keys, and a 16 MB transposition table with its pawn table.
 inline void init_engine_tables() {

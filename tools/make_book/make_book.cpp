@@ -22,9 +22,9 @@
 #include "board/legal.h"
 #include "board/move.h"
 #include "board/position.h"
-#include "shell/book.h"
-#include "shell/fen.h"
-#include "shell/notation.h"
+#include "shell/records/book.h"
+#include "shell/records/fen.h"
+#include "shell/records/notation.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
                  "// tools/make_book/repertoire.txt; edit the repertoire, not this file.\n"
                  "// Record 0 is the header (number of positions, fewest men); the positions\n"
                  "// follow sorted by key: {key, {weights}, {moves}}.\n"
-                 "#include \"shell/book.h\"\n\n"
+                 "#include \"shell/records/book.h\"\n\n"
                  "// clang-format off\n"
                  "const BookRecord book_table[%zu] = {\n",
                  book.size() + 1);

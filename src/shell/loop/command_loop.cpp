@@ -1,0 +1,393 @@
+#include "shell/loop/command_loop.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "board/legal.h"
+#include "board/move.h"
+#include "board/position.h"
+#include "shell/benchmark/bench.h"
+#include "shell/console/display.h"
+#include "shell/console/messages.h"
+#include "shell/frontend/input_monitor.h"
+#include "shell/loop/engine_turn.h"
+#include "shell/loop/loop_state.h"
+#include "shell/records/fen.h"
+#include "shell/records/notation.h"
+#include "shell/records/time_control.h"
+#include "shell/settings/settings.h"
+#include "shell/startup/io.h"
+#include "shell/startup/startup.h"
+
+namespace {
+
+enum Command : int {
+    CMD_END,
+    CMD_QUIT,
+    CMD_HELP,
+    CMD_NEW,
+    CMD_GO,
+    CMD_POST,
+    CMD_NOPOST,
+    CMD_SEC,
+    CMD_EASY,
+    CMD_HARD,
+    CMD_VAR,
+    CMD_NOVAR,
+    CMD_TAKE,
+    CMD_LEVEL,
+    CMD_TIME,
+    CMD_OTIM,
+    CMD_RANDOM,
+    CMD_UNMOVE,
+    CMD_FORCE,
+    CMD_ACCEPTED,
+    CMD_RESULT,
+    CMD_WHITE,
+    CMD_BLACK,
+    CMD_COMPUTER,
+    CMD_SETBOARD,
+    CMD_ANALYZE,
+    CMD_EXIT,
+    CMD_PING,
+    CMD_STYLE,
+    CMD_ST,
+    CMD_SD,
+    CMD_BENCH,
+    CMD_QUESTION,
+    COMMAND_COUNT,
+};
+
+// The command words in the order find_keyword reports them, each with its command.
+constexpr Keyword<Command> COMMANDS[] = {
+    {"end", CMD_END},
+    {"quit", CMD_QUIT},
+    {"help", CMD_HELP},
+    {"new", CMD_NEW},
+    {"go", CMD_GO},
+    {"post", CMD_POST},
+    {"nopost", CMD_NOPOST},
+    {"sec", CMD_SEC},
+    {"easy", CMD_EASY},
+    {"hard", CMD_HARD},
+    {"var", CMD_VAR},
+    {"novar", CMD_NOVAR},
+    {"take", CMD_TAKE},
+    {"level", CMD_LEVEL},
+    {"time", CMD_TIME},
+    {"otim", CMD_OTIM},
+    {"random", CMD_RANDOM},
+    {"unmove", CMD_UNMOVE},
+    {"force", CMD_FORCE},
+    {"accepted", CMD_ACCEPTED},
+    {"result", CMD_RESULT},
+    {"white", CMD_WHITE},
+    {"black", CMD_BLACK},
+    {"computer", CMD_COMPUTER},
+    {"setboard", CMD_SETBOARD},
+    {"analyze", CMD_ANALYZE},
+    {"exit", CMD_EXIT},
+    {"ping", CMD_PING},
+    {"style", CMD_STYLE},
+    {"st", CMD_ST},
+    {"sd", CMD_SD},
+    {"bench", CMD_BENCH},
+    {"?", CMD_QUESTION},
+};
+static_assert(std::size(COMMANDS) == COMMAND_COUNT && keywords_in_order(COMMANDS),
+              "one keyword per command, in the order of the Command values");
+constexpr auto COMMAND_WORDS = keyword_words(COMMANDS);
+
+// The handshake's own word: the second line of a front end is "protover N".
+constexpr Keyword<int> HANDSHAKE[] = {{"protover", 0}};
+constexpr auto HANDSHAKE_WORDS = keyword_words(HANDSHAKE);
+
+// Words that are commands only in protocol mode; at the console they are no commands.
+enum ProtocolCommand : int {
+    PROTOCOL_UNDO,
+    PROTOCOL_REMOVE,
+    PROTOCOL_DRAW,
+    PROTOCOL_REJECTED,
+    PROTOCOL_COUNT,
+};
+
+constexpr Keyword<ProtocolCommand> PROTOCOL_COMMANDS[] = {
+    {"undo", PROTOCOL_UNDO},
+    {"remove", PROTOCOL_REMOVE},
+    {"draw", PROTOCOL_DRAW},
+    {"rejected", PROTOCOL_REJECTED},
+};
+static_assert(std::size(PROTOCOL_COMMANDS) == PROTOCOL_COUNT &&
+                  keywords_in_order(PROTOCOL_COMMANDS),
+              "one keyword per protocol command, in the order of the ProtocolCommand values");
+constexpr auto PROTOCOL_WORDS = keyword_words(PROTOCOL_COMMANDS);
+
+// The words that act while the engine thinks.
+enum UrgentCommand : int {
+    URGENT_MOVE_NOW,
+    URGENT_QUIT,
+    URGENT_END,
+    URGENT_COUNT,
+};
+
+constexpr Keyword<UrgentCommand> URGENT_COMMANDS[] = {
+    {"?", URGENT_MOVE_NOW},
+    {"quit", URGENT_QUIT},
+    {"end", URGENT_END},
+};
+static_assert(std::size(URGENT_COMMANDS) == URGENT_COUNT && keywords_in_order(URGENT_COMMANDS),
+              "one keyword per urgent command, in the order of the UrgentCommand values");
+constexpr auto URGENT_WORDS = keyword_words(URGENT_COMMANDS);
+
+// Urgent lines are short; a longer line is never one of them.
+constexpr int URGENT_LINE_SIZE = 64;
+
+// The urgent command a line starts with, or -1.
+int urgent_command(const char* line) {
+    char word[URGENT_LINE_SIZE];
+    std::strncpy(word, line, sizeof word - 1);
+    word[sizeof word - 1] = 0;
+    return find_keyword(word, URGENT_WORDS.data());
+}
+
+bool is_urgent(const char* line) { return urgent_command(line) >= 0; }
+
+// Where the loop goes on after a line: show the board first, or only the prompt.
+enum Entry { BOARD, PROMPT, LEAVE };
+
+// Input lines are cut to this many characters before they are looked at.
+constexpr int LINE_LIMIT = 512;
+char command_line[LINE_LIMIT + 1];
+
+// Set when a front end's position was refused: the engine stands at the initial position
+// while the front end shows its own, so moves and "go" are refused until "new" or a
+// position that sets up.
+bool position_refused = false;
+
+// The next input line, cut to the limit, in the loop's own buffer where find_keyword may
+// change it.
+char* read_command_line() {
+    std::strncpy(command_line, read_line(), LINE_LIMIT);
+    command_line[LINE_LIMIT] = 0;
+    return command_line;
+}
+
+void press_enter() {
+    print_line("%s", press_enter_text());
+    read_line();
+}
+
+// A command word with its arguments in args; returns where the loop continues.
+Entry execute(Command command, char* args) {
+    switch (command) {
+        case CMD_END:
+        case CMD_QUIT:
+            return LEAVE;
+        case CMD_HELP:
+            show_help();
+            return BOARD;
+        case CMD_NEW:
+            position_refused = false;
+            set_position(START_FEN);
+            reset_clock();
+            force_mode = 0;
+            return BOARD;
+        case CMD_GO:
+            if (position_refused) {
+                print_line("Error (%s): go", fen_error);
+                return PROMPT;
+            }
+            force_mode = 0;
+            think_and_move();
+            return BOARD;
+        case CMD_POST:
+            post_level = 3;
+            return PROMPT;
+        case CMD_NOPOST:
+            post_level = 0;
+            return PROMPT;
+        case CMD_SEC:
+            set_seconds(parse_int(args));
+            return PROMPT;
+        case CMD_TAKE:
+            if (!take_back_two()) {
+                print_line("%s", message(MSG_INSUFFICIENT_HISTORY));
+                return PROMPT;
+            }
+            return BOARD;
+        case CMD_LEVEL:
+            set_level(args);
+            return PROMPT;
+        case CMD_TIME:
+            set_own_time(args);
+            return PROMPT;
+        case CMD_OTIM:
+            set_opp_time(args);
+            return PROMPT;
+        case CMD_FORCE:
+            force_mode = 1;
+            return PROMPT;
+        case CMD_RESULT:
+            set_position(START_FEN);
+            return BOARD;
+        case CMD_SETBOARD:
+            position_refused = false;
+            if (!set_position(args)) {
+                print_line("Error (%s): setboard", fen_error);
+                if (!xboard_mode) press_enter();
+                set_position(START_FEN);
+                position_refused = xboard_mode;
+            }
+            return BOARD;
+        case CMD_PING:
+            print_echo("pong %s", args);
+            return PROMPT;
+        case CMD_STYLE:
+            switch (args[0]) {
+                case 'a':
+                case 'A':
+                    style = STYLE_AGGRESSIVE;
+                    break;
+                case 'c':
+                case 'C':
+                    style = STYLE_CONSERVATIVE;
+                    break;
+                default:
+                    style = STYLE_NORMAL;
+                    break;
+            }
+            return PROMPT;
+        case CMD_ST:
+            set_exact(parse_int(args));
+            return PROMPT;
+        case CMD_SD:
+            set_max_depth(parse_int(args));
+            return PROMPT;
+        case CMD_BENCH:
+            run_bench();
+            press_enter();
+            set_seconds(2);
+            return BOARD;
+        default:
+            return PROMPT;  // accepted without effect
+    }
+}
+
+// The words only a front end sends. A take-back has the effect of "take" and is refused
+// with an error line when the game record is too short; a draw offer is declined by
+// playing on, and the front end's replies to the features need no answer.
+Entry execute_protocol(ProtocolCommand command) {
+    if (command == PROTOCOL_UNDO || command == PROTOCOL_REMOVE) {
+        if (command == PROTOCOL_UNDO ? take_back() : take_back_two()) return BOARD;
+        print_line("Error (%s): %s", message(MSG_INSUFFICIENT_HISTORY),
+                   PROTOCOL_COMMANDS[command].word);
+    }
+    return PROMPT;
+}
+
+// A line that is no command: a move to play, or an error reply.
+Entry user_move(const char* text) {
+    // A front end speaks English piece letters (e7e8q) whatever the display language.
+    int result = xboard_mode ? parse_move(text, root_moves, root_move_count, ENGLISH_LETTERS)
+                             : parse_move(text, root_moves, root_move_count);
+    // A move on a refused position is illegal on the board the front end shows.
+    if (position_refused && result >= 0) result = PARSE_NO_MATCH;
+    if (result < 0) {
+        if (xboard_mode) {
+            const char* format = result == PARSE_NO_MATCH    ? "Illegal move: %s"
+                                 : result == PARSE_AMBIGUOUS ? "Error (ambiguous move): %s"
+                                                             : "Error (unknown command): %s";
+            print_echo(format, text);
+        } else {
+            int index = result == PARSE_NO_MATCH    ? MSG_ILLEGAL_MOVE
+                        : result == PARSE_AMBIGUOUS ? MSG_AMBIGUOUS_MOVE
+                                                    : MSG_NOT_A_MOVE;
+            print_line("%s", message(index));
+        }
+        return PROMPT;
+    }
+    game_result = play_move(Move(result));
+    if (force_mode) return BOARD;
+    if (game_result != 0) {
+        game_end(game_result);
+        return BOARD;
+    }
+    if (!xboard_mode) display_board();
+    think_and_move();
+    return BOARD;
+}
+
+}  // namespace
+
+void show_help() {
+    print_line("%s", help_text());
+    press_enter();
+}
+
+void game_end(int r) {
+    if (xboard_mode) {
+        print_line("%s", message(r));
+    } else {
+        display_board();
+        print_line("%s", message(MSG_GAME_OVER));
+        print_line("%s", message(r));
+        press_enter();
+    }
+    set_position(START_FEN);
+}
+
+void handshake() {
+    char* line = read_command_line();
+    if (find_keyword(line, HANDSHAKE_WORDS.data()) == 0 && parse_int(line) >= 2) {
+        print_line("feature %s", "done=0");
+        print_line("feature %s", "ping=1 setboard=1 time=1 variants=\"normal\"");
+        print_line("feature %s", "sigint=0 sigterm=0 colors=0");
+        print_line("feature %s", "analyze=0");
+        init_engine();
+        print_line("feature myname=\"%s\"", VERSION_STRING);
+        print_line("feature done=1");
+    } else {
+        init_engine();
+    }
+}
+
+void listen_in_protocol() {
+    char line[URGENT_LINE_SIZE];
+    if (!monitor_take_urgent(is_urgent, line, sizeof line)) return;
+    log_input(line);
+    if (urgent_command(line) == URGENT_MOVE_NOW) {
+        request_stop();  // the search plays the best move it has
+        return;
+    }
+    shutdown(0);
+}
+
+void command_loop() {
+    force_mode = xboard_mode;
+    position_refused = false;
+    post_level = xboard_mode ? 3 : 0;
+    game_result = 0;
+    reset_clock();
+    Entry entry = BOARD;
+    for (;;) {
+        if (!xboard_mode) {
+            if (entry == BOARD) display_board();
+            print_line(side == WHITE ? "%d " : "%d . . . ", move_number);
+        }
+        char* line = read_command_line();
+        int command = find_keyword(line, COMMAND_WORDS.data());
+        if (command >= 0) {
+            entry = execute(Command(command), line);
+            if (entry == LEAVE) return;
+            continue;
+        }
+        if (xboard_mode) {
+            command = find_keyword(line, PROTOCOL_WORDS.data());
+            if (command >= 0) {
+                entry = execute_protocol(ProtocolCommand(command));
+                continue;
+            }
+        }
+        entry = user_move(line);
+    }
+}

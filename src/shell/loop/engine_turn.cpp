@@ -1,0 +1,113 @@
+#include "shell/loop/engine_turn.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "board/attacks.h"
+#include "board/legal.h"
+#include "board/move.h"
+#include "board/position.h"
+#include "search/root_search.h"
+#include "shell/console/display.h"
+#include "shell/console/messages.h"
+#include "shell/loop/command_loop.h"
+#include "shell/loop/loop_state.h"
+#include "shell/records/book.h"
+#include "shell/records/clock.h"
+#include "shell/records/notation.h"
+#include "shell/records/time_control.h"
+#include "shell/settings/config.h"
+#include "shell/settings/settings.h"
+#include "shell/startup/io.h"
+
+namespace {
+
+// The clock follows both sides' turns only in the modes with a real game clock.
+bool clock_follows_turns() {
+    return time_control.mode == TM_INCREMENTAL || time_control.mode == TM_MOVES_PER_CONTROL;
+}
+
+// The result of a position without legal moves: mate of the side to move or stalemate.
+int no_move_result() {
+    if (!in_check()) return RESULT_STALEMATE;
+    return side == WHITE ? RESULT_WHITE_MATED : RESULT_BLACK_MATED;
+}
+
+constexpr const char* BOOK_ERROR_LOST = "the bad book move is not recorded";
+
+}  // namespace
+
+Move book_move() {
+    BookView view = build_book_view();
+    BookMove found = book_probe(view);
+    if (!found) return 0;
+    // Read back as the user's moves are: the book writes its promotions with English
+    // letters, whatever the language.
+    const char* text = book_move_text(found);
+    int result = parse_move(text, root_moves, root_move_count, ENGLISH_LETTERS);
+    if (result >= 0) return Move(result);
+    std::FILE* errors = std::fopen(ERROR_FILE_NAME, "a");
+    if (!errors) {
+        report_file_problem("cannot open", ERROR_FILE_NAME, errno, BOOK_ERROR_LOST);
+        return 0;
+    }
+    if (!log_line(errors, "bad book move = %s pos = %s", text, key_text(book_key(view))))
+        report_file_problem("cannot write", ERROR_FILE_NAME, errno, BOOK_ERROR_LOST);
+    std::fclose(errors);
+    return 0;
+}
+
+void think_and_move() {
+    // Only moves played in force mode can lead here without a legal move: the game is
+    // over, so it is announced as after a move, and nothing is searched.
+    if (root_move_count == 0) {
+        game_end(no_move_result());
+        return;
+    }
+    if (clock_follows_turns()) turn_start();
+    computer_side = side;
+
+    Move move = book_move();
+    if (move) {
+        print_line("%s", message(MSG_BOOK));
+    } else if (xboard_mode) {
+        move = search_root();
+    } else {
+        u32 start = tick_ms();
+        print_line("%s", message(MSG_THINKING));
+        move = search_root();
+        u32 spent = tick_ms() - start;
+        if (post_level == 0) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%u %s", (spent + 500) / 1000, message(MSG_SEC));
+            write_console(text);
+        }
+    }
+
+    if (xboard_mode)
+        print_line("move %s", move_to_coord(move));
+    else
+        print_line(side == WHITE ? "%d %s" : "%d . . . %s", move_number, move_to_san(move, 1));
+
+    game_result = play_move(move);
+    if (game_result != 0) {
+        game_end(game_result);
+        return;
+    }
+
+    // Resign a lost game: a hopeless score and more than five pawns of material behind.
+    int own = computer_side == WHITE ? w_material() : b_material();
+    int theirs = computer_side == WHITE ? b_material() : w_material();
+    if (best_score < -600 && theirs - own > 500) {
+        game_end(computer_side == BLACK ? RESULT_BLACK_RESIGNS : RESULT_WHITE_RESIGNS);
+        return;
+    }
+
+    // A mate found for the engine: announce how many further moves it needs.
+    if (!xboard_mode && best_score > 30000) {
+        int n = (31001 - best_score) / 2;
+        if (n > 1) print_line("%s %d", message(MSG_MATE_IN), n - 1);
+    }
+
+    if (clock_follows_turns()) turn_end();
+}

@@ -1,3 +1,0 @@
-#include "shell/cli.h"
-
-int main(int argc, char** argv) { return run_quirn(argc, argv); }
