@@ -58,6 +58,10 @@ bool alloc_attack_tables() {
            rank_attack_count;
 }
 
+std::size_t attack_tables_bytes() {
+    return 64 * (sizeof(int[64]) + sizeof(u64[64]) + 4 * sizeof(u64[128]) + 4 * sizeof(int[128]));
+}
+
 void free_attack_tables() {
     std::free(direction);
     std::free(between);

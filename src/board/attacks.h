@@ -9,6 +9,8 @@
 //   occ_a1h8 : e = (7 - f) + r, bit start(e) + r - max(0, e - 7)
 #pragma once
 
+#include <cstddef>
+
 #include <array>
 #include <bit>
 
@@ -194,6 +196,8 @@ bool alloc_attack_tables();
 // Builds their contents (after alloc_attack_tables succeeded).
 void fill_attack_tables();
 void free_attack_tables();
+// The bytes alloc_attack_tables takes.
+std::size_t attack_tables_bytes();
 // Allocation and filling in one, for tools and tests; stops the program on failure.
 void init_attack_tables();
 

@@ -113,6 +113,10 @@ int hardware_threads() {
     return n == 0 ? 1 : int(n);
 }
 
+std::size_t thread_tables_bytes() {
+    return sizeof(SearchBuffers) + sizeof(HistoryTables) + PAWN_TABLE_SIZE * sizeof(PawnEntry);
+}
+
 int search_threads() {
     std::lock_guard<std::mutex> guard(pool.lock);
     return 1 + pool.helpers;

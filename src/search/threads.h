@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 
 #include "board/position.h"
 #include "board/types.h"
@@ -27,6 +28,9 @@ extern int search_with_helpers;
 
 // The number of threads the machine runs at once (at least 1).
 int hardware_threads();
+// The bytes of the search tables each thread has of its own: move buffer and principal
+// variations, history, pawn table.
+std::size_t thread_tables_bytes();
 // The number of search threads, the main thread included.
 int search_threads();
 // Stops and joins the helpers, then starts n - 1 new ones, n clamped to

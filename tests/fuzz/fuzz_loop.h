@@ -37,6 +37,7 @@
 #include "shell/records/book.h"
 #include "shell/records/time_control.h"
 #include "shell/settings/config.h"
+#include "shell/settings/options.h"
 #include "shell/settings/settings.h"
 #include "shell/startup/io.h"
 #include "shell/startup/standard_streams.h"

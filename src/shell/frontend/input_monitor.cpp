@@ -20,7 +20,7 @@ namespace {
 // reading never allocates, so the input cannot fail for want of memory once the engine
 // runs. A flood of input while the engine thinks fills it and then waits in the pipe;
 // nothing is dropped.
-constexpr std::size_t QUEUE_SIZE = 1 << 20;
+constexpr std::size_t QUEUE_SIZE = MONITOR_QUEUE_BYTES;
 // The most the reader reads at once.
 constexpr std::size_t READ_CHUNK = 4096;
 // The longest piece a taker waits for: the buffer holds it beside what has been taken.

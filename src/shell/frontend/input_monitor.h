@@ -3,6 +3,11 @@
 // stopped without hanging when the process ends.
 #pragma once
 
+#include <cstddef>
+
+// The bytes of the queue between the reader and the line reader, part of the program.
+constexpr std::size_t MONITOR_QUEUE_BYTES = 1 << 20;
+
 // Starts the reader thread on a file descriptor (standard input is 0). A monitor that
 // is already running is stopped first, so tests can feed it from a pipe of their own.
 // Without a thread (with_thread false, or when none can be started) the line reader

@@ -1,38 +1,34 @@
 #include "shell/settings/config.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <iterator>
 
-#include "search/threads.h"
 #include "shell/console/messages.h"
+#include "shell/settings/options.h"
 #include "shell/settings/settings.h"
 #include "shell/startup/io.h"
 
 namespace {
 
-// The keys of the configuration file. "easy", "hard", "fut1" and "fut2" are known keys
-// that have no effect.
+// The keys of the configuration file besides the options' own (hash, threads, qcd, nad,
+// tsf: the options table gives their names and ranges). "easy", "hard", "fut1" and
+// "fut2" are known keys that have no effect.
 enum ConfigKey : int {
     INI_EASY,
     INI_HARD,
     INI_LOG,
-    INI_HASH,
-    INI_QCD,
-    INI_NAD,
-    INI_TSF,
     INI_FUT1,
     INI_FUT2,
     INI_LANG,
-    INI_THREADS,
     CONFIG_KEY_COUNT,
 };
 
 constexpr Keyword<ConfigKey> CONFIG_KEYS[] = {
-    {"easy", INI_EASY}, {"hard", INI_HARD}, {"log", INI_LOG},         {"hash", INI_HASH},
-    {"qcd", INI_QCD},   {"nad", INI_NAD},   {"tsf", INI_TSF},         {"fut1", INI_FUT1},
-    {"fut2", INI_FUT2}, {"lang", INI_LANG}, {"threads", INI_THREADS},
+    {"easy", INI_EASY}, {"hard", INI_HARD}, {"log", INI_LOG},
+    {"fut1", INI_FUT1}, {"fut2", INI_FUT2}, {"lang", INI_LANG},
 };
 static_assert(std::size(CONFIG_KEYS) == CONFIG_KEY_COUNT && keywords_in_order(CONFIG_KEYS),
               "one word per configuration key, in the order of the ConfigKey values");
@@ -44,6 +40,30 @@ static_assert(keywords_in_order(LANGUAGE_NAMES));
 constexpr auto LANGUAGE_NAME_WORDS = keyword_words(LANGUAGE_NAMES);
 
 int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
+// A line whose key is an option's name: the value is read leniently and kept within the
+// option's range as its rule says. False when the key is no option of the file.
+bool apply_option_line(char* text) {
+    // find_keyword's rules: the first word, in any case, shorter than twelve characters.
+    for (std::size_t i = 0; i < ENGINE_OPTION_COUNT; ++i) {
+        const EngineOption& option = ENGINE_OPTIONS[i];
+        if (option.ini == INI_NONE) continue;
+        char key[12];
+        int length = 0;
+        for (; option.name[length] && length < 11; ++length)
+            key[length] = char(std::tolower(static_cast<unsigned char>(option.name[length])));
+        key[length] = 0;
+        const char* words[] = {key, ""};
+        if (find_keyword(text, words) != 0) continue;
+        int value = parse_int(text);
+        if (option.ini == INI_CLAMPED)
+            option.set(clamp(value, option.min, option.max));
+        else if (value >= option.min)
+            option.set(value);
+        return true;
+    }
+    return false;
+}
 
 void open_log(const char* mode) {
     if (log_stream) std::fclose(log_stream);
@@ -58,6 +78,7 @@ void apply_config_line(char* text) {
     // A comment starts with ";" in the first column; a line that starts with blanks
     // goes to the keyword lookup like any other.
     if (text[0] == ';' || text[0] == '\n') return;
+    if (apply_option_line(text)) return;
     switch (find_keyword(text, CONFIG_KEY_WORDS.data())) {
         case INI_LOG:
             switch (parse_int(text)) {
@@ -70,21 +91,6 @@ void apply_config_line(char* text) {
                 default:
                     break;
             }
-            break;
-        case INI_HASH:
-            if (int value = parse_int(text); value >= 0) hash = value;
-            break;
-        case INI_QCD:
-            qcd = clamp(parse_int(text), 0, 64);
-            break;
-        case INI_NAD:
-            nad = clamp(parse_int(text), 0, 64) * 12;
-            break;
-        case INI_TSF:
-            tsf = clamp(parse_int(text), 0, 60);
-            break;
-        case INI_THREADS:
-            threads = clamp(parse_int(text), 1, hardware_threads());
             break;
         case INI_LANG: {
             // Only the first three letters of the value name the language.

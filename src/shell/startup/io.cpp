@@ -1,5 +1,6 @@
 #include "shell/startup/io.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -149,6 +150,28 @@ void log_input(const char* line) {
     std::fputs(line, log_stream);
     std::fputc('\n', log_stream);
     std::fflush(log_stream);
+}
+
+bool read_integer(const char* text, long long* value) {
+    const char* p = text;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (*p < '0' || *p > '9') return false;
+    long long v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) v = std::min(v * 10 + (*p - '0'), 1000000000000000LL);
+    if (*p) return false;
+    *value = negative ? -v : v;
+    return true;
+}
+
+char* next_word(char*& p) {
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (*p && blank(*p)) ++p;
+    if (!*p) return nullptr;
+    char* word = p;
+    while (*p && !blank(*p)) ++p;
+    if (*p) *p++ = 0;
+    return word;
 }
 
 int parse_int(const char* text) {

@@ -46,6 +46,12 @@ void log_input(const char* line);
 
 // Leading white space, one optional "-", decimal digits; saturates instead of overflowing.
 int parse_int(const char* text);
+// A whole number with an optional sign and nothing else (as a front end writes an
+// option's value); saturates far beyond any use. False, and *value untouched, otherwise.
+bool read_integer(const char* text, long long* value);
+// The next blank-separated word at p, ended in place (p moves past it); null when none
+// is left.
+char* next_word(char*& p);
 // Index of the text's first word in a table of lower-case words ending with "" (or -1);
 // on a match the word and the white space after it are removed from the text in place.
 int find_keyword(char* text, const char* const* table);

@@ -14,6 +14,7 @@
 #include "shell/records/fen.h"
 #include "shell/records/time_control.h"
 #include "shell/settings/config.h"
+#include "shell/settings/options.h"
 #include "shell/settings/settings.h"
 #include "shell/startup/io.h"
 #include "shell/startup/standard_streams.h"
@@ -52,6 +53,8 @@ void start_tables() {
     write_console(text);
     set_search_threads(threads);
     threads = search_threads();
+    // The settings of the configuration file are in effect now.
+    reset_session_options();
 }
 
 void init_engine() {

@@ -26,9 +26,9 @@
 #include "shell/settings/settings.h"
 #include "shell/startup/io.h"
 #include "shell/startup/startup.h"
+#include "shell/settings/options.h"
 #include "shell/uci/uci_info.h"
-
-int move_overhead = 10;
+#include "shell/uci/uci_options.h"
 
 namespace {
 
@@ -96,16 +96,6 @@ constexpr int URGENT_LINE_SIZE = 64;
 
 bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-// The next blank-separated word at p, ended in place; null when none is left.
-char* next_word(char*& p) {
-    while (*p && is_blank(*p)) ++p;
-    if (!*p) return nullptr;
-    char* word = p;
-    while (*p && !is_blank(*p)) ++p;
-    if (*p) *p++ = 0;
-    return word;
-}
-
 // The index of a word in a keyword table (case-insensitive), or -1.
 int keyword_of(const char* text, const char* const* table) {
     char word[URGENT_LINE_SIZE];
@@ -114,230 +104,20 @@ int keyword_of(const char* text, const char* const* table) {
     return find_keyword(word, table);
 }
 
-// A whole number with an optional sign and nothing else; saturates far beyond any use.
-bool read_integer(const char* text, long long* value) {
-    const char* p = text;
-    bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
-    long long v = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
-        v = std::min(v * 10 + (*p - '0'), 1000000000000000LL);
-    if (*p) return false;
-    *value = negative ? -v : v;
-    return true;
-}
-
 int clamp_int(long long v, long long low, long long high) { return int(std::clamp(v, low, high)); }
 
-// --- options -----------------------------------------------------------------------
-
-enum OptionType { SPIN, CHECK, COMBO, BUTTON };
-
-struct UciOption {
-    const char* name;
-    OptionType type;
-    int min, max;                // a spin's range; a combo's choices are 0 .. max
-    const char* const* choices;  // a combo's names
-    int (*value)();              // the value now, shown as the default
-    void (*set)(int value);
-};
-
-// The hash size asked for; the table is rebuilt to it at "isready" or the next search.
-int requested_hash = 16;
-bool hash_pending = false;
-int ponder_option = 0;  // the front end may send "go ponder"; the engine needs nothing more
-int own_book = 1;
-
-constexpr int MAX_HASH_MB = 65536;
-constexpr int MAX_MOVE_OVERHEAD = 5000;
-
-constexpr const char* STYLE_NAMES[] = {"Normal", "Aggressive", "Conservative"};
-constexpr int STYLE_VALUES[] = {STYLE_NORMAL, STYLE_AGGRESSIVE, STYLE_CONSERVATIVE};
-
-int style_choice() {
-    for (int i = 0; i < 3; ++i)
-        if (style == STYLE_VALUES[i]) return i;
-    return 0;
-}
-
-const UciOption OPTIONS[] = {
-    {"Hash", SPIN, 0, MAX_HASH_MB, nullptr, [] { return requested_hash; },
-     [](int v) {
-         requested_hash = v;
-         hash_pending = true;
-     }},
-    // Between searches only, like every option: the helpers then sleep.
-    {"Threads", SPIN, 1, hardware_threads(), nullptr, [] { return threads; },
-     [](int v) {
-         set_search_threads(v);
-         threads = search_threads();
-     }},
-    {"Clear Hash", BUTTON, 0, 0, nullptr, nullptr, [](int) { tt_clear(); }},
-    {"Ponder", CHECK, 0, 1, nullptr, [] { return ponder_option; },
-     [](int v) { ponder_option = v; }},
-    {"OwnBook", CHECK, 0, 1, nullptr, [] { return own_book; }, [](int v) { own_book = v; }},
-    {"MultiPV", SPIN, 1, MAX_MULTI_PV, nullptr, [] { return search_limits.multi_pv; },
-     [](int v) { search_limits.multi_pv = v; }},
-    {"Style", COMBO, 0, 2, STYLE_NAMES, style_choice, [](int v) { style = STYLE_VALUES[v]; }},
-    {"qcd", SPIN, 0, 64, nullptr, [] { return qcd; }, [](int v) { qcd = v; }},
-    {"nad", SPIN, 0, 64, nullptr, [] { return nad / 12; }, [](int v) { nad = v * 12; }},
-    {"tsf", SPIN, 0, 60, nullptr, [] { return tsf; }, [](int v) { tsf = v; }},
-    {"Move Overhead", SPIN, 0, MAX_MOVE_OVERHEAD, nullptr, [] { return move_overhead; },
-     [](int v) { move_overhead = v; }},
-};
-
-void print_option(const UciOption& o) {
-    switch (o.type) {
-        case SPIN:
-            print_line("option name %s type spin default %d min %d max %d", o.name, o.value(),
-                       o.min, o.max);
-            break;
-        case CHECK:
-            print_line("option name %s type check default %s", o.name,
-                       o.value() ? "true" : "false");
-            break;
-        case COMBO: {
-            char text[128];
-            int length = std::snprintf(text, sizeof text, "option name %s type combo default %s",
-                                       o.name, o.choices[o.value()]);
-            for (int i = 0; i <= o.max; ++i)
-                length +=
-                    std::snprintf(text + length, sizeof text - length, " var %s", o.choices[i]);
-            print_line("%s", text);
-            break;
-        }
-        case BUTTON:
-            print_line("option name %s type button", o.name);
-            break;
-    }
-}
-
-// The name and the optional value of "setoption name <name> [value <value>]": the name's
-// words joined by single blanks, the value as written without blanks around it.
-struct OptionRequest {
-    char name[64];
-    const char* value;  // null without "value"
-    bool named;         // the text began with "name"
-};
-
-OptionRequest read_option_request(char* args) {
-    OptionRequest request{};
-    char* p = args;
-    char* word = next_word(p);
-    if (!word || strcasecmp(word, "name") != 0) return request;
-    request.named = true;
-    int length = 0;
-    while ((word = next_word(p))) {
-        if (strcasecmp(word, "value") == 0) {
-            while (is_blank(*p)) ++p;
-            char* end = p + std::strlen(p);
-            while (end > p && is_blank(end[-1])) *--end = 0;
-            request.value = p;
-            break;
-        }
-        int room = int(sizeof request.name) - length;
-        int written = std::snprintf(request.name + length, std::size_t(room), "%s%s",
-                                    length ? " " : "", word);
-        length += std::min(written, room - 1);
-    }
-    return request;
-}
-
-const UciOption* find_option(const char* name) {
-    for (const UciOption& o : OPTIONS)
-        if (strcasecmp(o.name, name) == 0) return &o;
-    return nullptr;
-}
-
-// The value of an option from its text, or false when the text is none of its values.
-bool read_option_value(const UciOption& o, const char* text, int* value) {
-    switch (o.type) {
-        case SPIN: {
-            long long v;
-            if (!read_integer(text, &v) || v < o.min || v > o.max) return false;
-            *value = int(v);
-            return true;
-        }
-        case CHECK:
-            if (strcasecmp(text, "true") == 0)
-                *value = 1;
-            else if (strcasecmp(text, "false") == 0)
-                *value = 0;
-            else
-                return false;
-            return true;
-        case COMBO:
-            for (int i = 0; i <= o.max; ++i) {
-                if (strcasecmp(text, o.choices[i]) == 0) {
-                    *value = i;
-                    return true;
-                }
-            }
-            return false;
-        case BUTTON:
-            break;
-    }
-    return false;
-}
-
-void set_option(char* args) {
-    OptionRequest request = read_option_request(args);
-    if (!request.named) {
-        print_line("info string setoption takes: name <option> [value <value>]");
-        return;
-    }
-    const UciOption* option = find_option(request.name);
-    if (!option) {
-        print_echo("info string no option named %s", request.name);
-        return;
-    }
-    if (option->type == BUTTON) {
-        option->set(0);
-        return;
-    }
-    if (!request.value || !*request.value) {
-        print_line("info string %s needs a value", option->name);
-        return;
-    }
-    int value;
-    if (read_option_value(*option, request.value, &value)) {
-        option->set(value);
-        return;
-    }
-    switch (option->type) {
-        case SPIN:
-            print_echo("info string %s takes a whole number from %d to %d, not %s", option->name,
-                       option->min, option->max, request.value);
-            break;
-        case CHECK:
-            print_echo("info string %s takes true or false, not %s", option->name, request.value);
-            break;
-        default:
-            print_echo("info string %s takes Normal, Aggressive or Conservative, not %s",
-                       option->name, request.value);
-            break;
-    }
-}
-
-// The table gets the size asked for, or the largest that can be had, as at start-up.
-void apply_hash() {
-    if (!hash_pending) return;
-    hash_pending = false;
-    hash = requested_hash;
-    if (tt_alloc() != 0) {
-        print_line("info string memory allocation failed");
-        shutdown(1);
-    }
-    if (hash != requested_hash)
-        print_line("info string Hash %d MB cannot be had: the table has %d MB", requested_hash,
+// The table gets the size asked for, or the largest that can be had, as at start-up;
+// the threads asked for are started.
+void apply_options() {
+    if (!apply_pending_options("info string memory allocation failed"))
+        print_line("info string Hash %d MB cannot be had: the table has %d MB", hash_requested,
                    hash);
 }
 
 void identify() {
     print_line("id name %s", VERSION_STRING);
     print_line("id author %s", AUTHOR);
-    for (const UciOption& o : OPTIONS) print_option(o);
+    print_uci_options();
     print_line("uciok");
 }
 
@@ -495,7 +275,7 @@ void print_best_move(Move best, Move reply) {
 }
 
 void go(char* args) {
-    apply_hash();
+    apply_options();
     go_limits = GoLimits{};
     parse_go(args, &go_limits);
     go_colour = side;
@@ -537,11 +317,11 @@ bool execute(char* line) {
             identify();
             break;
         case UCI_ISREADY:
-            apply_hash();
+            apply_options();
             print_line("readyok");
             break;
         case UCI_SETOPTION:
-            set_option(line);
+            uci_set_option(line);
             break;
         case UCI_UCINEWGAME:
             uci_new_game();
@@ -740,10 +520,7 @@ void uci_session() {
     init_engine();
     start_game_text();
     // A session starts from the options' defaults, also when one process runs several.
-    requested_hash = hash;
-    hash_pending = false;
-    ponder_option = 0;
-    own_book = 1;
+    reset_session_options();
     game_base_s = game_control_moves = 0;
     post_level = 0;
     search_listener = listen_in_uci;

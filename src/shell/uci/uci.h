@@ -21,9 +21,6 @@ struct GoLimits {
     Move search_moves[MAX_MOVES] = {};
 };
 
-// The milliseconds kept back from the clock for the front end's own delays.
-extern int move_overhead;
-
 // Reads the words after "go" (the text is changed in place); the search moves are read
 // against the legal moves of the game position. Words it cannot use get an info string.
 void parse_go(char* args, GoLimits* limits);

@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "search/root_search.h"
 #include "shell/records/time_control.h"
+#include "shell/settings/options.h"
 #include "shell/settings/settings.h"
 #include "shell/uci/uci.h"
 #include "support/support.h"
