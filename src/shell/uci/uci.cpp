@@ -94,8 +94,6 @@ char uci_line[UCI_LINE_SIZE];
 // The lines that act during a search are short; a longer line is never one of them.
 constexpr int URGENT_LINE_SIZE = 64;
 
-bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
 // The index of a word in a keyword table (case-insensitive), or -1.
 int keyword_of(const char* text, const char* const* table) {
     char word[URGENT_LINE_SIZE];
