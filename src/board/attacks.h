@@ -9,10 +9,9 @@
 //   occ_a1h8 : e = (7 - f) + r, bit start(e) + r - max(0, e - 7)
 #pragma once
 
-#include <cstddef>
-
 #include <array>
 #include <bit>
+#include <cstddef>
 
 #include "board/position.h"
 

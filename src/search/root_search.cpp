@@ -33,6 +33,7 @@ constinit thread_local int in_preliminary_pass = 0;
 constinit thread_local int root_alpha = -INFINITE_SCORE;
 constinit thread_local int root_beta = INFINITE_SCORE;
 constinit thread_local int easy_move = 0;
+RootProgress root_progress = {0, 0, 0};
 int own_material_percent[5] = {100, 100, 100, 100, 100};
 int opponent_material_percent[5] = {100, 100, 100, 100, 100};
 
@@ -44,6 +45,10 @@ inline int half_down(int x) { return x >= 0 ? x / 2 : -((-x + 1) / 2); }
 // Room for the front end's thinking line with a principal variation of MAX_PLY moves
 // (a move text has at most 7 characters and a blank before it).
 constexpr int THINKING_LINE_SIZE = 64 + 8 * MAX_PLY;
+
+// Thinking lines are shown for the iterations deeper than this (0: none): post's level,
+// and every iteration in xboard's analysis mode.
+int thinking_from() { return analysis_mode ? 1 : post_level; }
 
 // Clears the lowest set bit.
 inline int drop_lowest_bit(int x) { return x & (x - 1); }
@@ -145,6 +150,7 @@ void prepare_root_list(RootSearch& rs) {
     start_root_record(rs.count);
     node_budget = search_limits.node_limit;
     pv_line_count = 0;
+    root_progress = {0, rs.count, rs.count > 0 ? rs.list[0].move : 0};
 }
 
 // A shallow search of every move orders the list; a mate in one ends the pass at once.
@@ -156,6 +162,8 @@ void preliminary_pass(RootSearch& rs) {
     in_preliminary_pass = 1;
     for (int i = 0; i < rs.count; ++i) {
         Move m = list[i].move;
+        root_progress.index = i;
+        root_progress.move = m;
         int delta = enter_root_move(m, rs.count);
         if (delta == 1) {
             list[i].score = MATE_SCORE;
@@ -204,6 +212,10 @@ int search_entered_again(const RootSearch& rs, int alpha, int beta, int depth) {
 // last search.
 int search_root_move(RootSearch& rs, int i, int beta, bool first) {
     Move m = rs.list[i].move;
+    if (rs.main) {
+        root_progress.index = i;
+        root_progress.move = m;
+    }
     u64 before = nodes;
     int delta = enter_root_move(m, rs.count);
     int score = DRAW_SCORE;
@@ -391,6 +403,8 @@ void search_more_lines(RootSearch& rs) {
         move_to_front(rs.list + k, best - k);
         pv_line_count = k + 1;
         if (uci_mode) print_info(line, k + 1);
+        if (xboard_mode && thinking_from() != 0 && iteration > thinking_from())
+            print_xboard_thinking(line, 0);
     }
 }
 
@@ -459,6 +473,28 @@ int mate_distance(int score) {
     return -half_down(score + 31000);
 }
 
+void print_xboard_thinking(const PvLine& line, int mark) {
+    // The front end's form of the line goes to the console only, not to the log.
+    const int n = mate_distance(line.score);
+    const int shown = n == 0 ? line.score : line.score > 0 ? line.score + 1767 : line.score - 1767;
+    char text[THINKING_LINE_SIZE];
+    int length = std::snprintf(text, sizeof text, "%d %d %ld %lld", line.depth, shown,
+                               long(elapsed() / 10), static_cast<long long>(searched_nodes()));
+    // Formatting is bounded: a text that would not fit is cut, never overrun.
+    auto append = [&](const char* part) {
+        int room = int(sizeof text) - length;
+        int written = std::snprintf(text + length, room, "%s", part);
+        length += written < room ? written : room - 1;
+    };
+    for (int k = 0; k < line.length; ++k) {
+        append(" ");
+        append(move_to_san(line.moves[k], k == 0));
+        if (k == 0) append(mark > 0 ? "!" : mark < 0 ? "?" : "");
+    }
+    append("\n");
+    write_console(text);
+}
+
 void print_thinking(int score, int mark) {
     // The line is kept as the best line of the search: the last one shown names the move.
     PvLine& best = pv_lines[0];
@@ -472,34 +508,18 @@ void print_thinking(int score, int mark) {
         print_info(best, 1);
         return;
     }
-    if (post_level == 0 || iteration <= post_level) return;
+    const int level = thinking_from();
+    if (level == 0 || iteration <= level) return;
+    if (xboard_mode) {
+        print_xboard_thinking(best, mark);
+        return;
+    }
     int n = mate_distance(score);
     char first[40];
     std::snprintf(first, sizeof first, "%s%s", move_to_san(pv[0][0], true),
                   mark > 0   ? "!"
                   : mark < 0 ? "?"
                              : "");
-    if (xboard_mode) {
-        // The front end's form of the line goes to the console only, not to the log.
-        int shown = n == 0 ? score : score > 0 ? score + 1767 : score - 1767;
-        char line[THINKING_LINE_SIZE];
-        int length =
-            std::snprintf(line, sizeof line, "%d %d %ld %lld %s", iteration, shown,
-                          long(elapsed() / 10), static_cast<long long>(searched_nodes()), first);
-        // Formatting is bounded: a text that would not fit is cut, never overrun.
-        auto append = [&](const char* text) {
-            int room = int(sizeof line) - length;
-            int written = std::snprintf(line + length, room, "%s", text);
-            length += written < room ? written : room - 1;
-        };
-        for (int k = 1; k < pv_length[0]; ++k) {
-            append(" ");
-            append(move_to_san(pv[0][k], false));
-        }
-        append("\n");
-        write_console(line);
-        return;
-    }
     print_line("%2d", iteration);
     if (n != 0) {
         char mate[16];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/types.h"
+#include "search/search_limits.h"
 
 // Score of the root position for the engine after the last search (0 after a set-up).
 extern constinit thread_local int best_score;
@@ -47,6 +48,19 @@ void helper_search(const HelperStart& start);
 // One thinking line for the current iteration, pv row 0 and nodes: mark > 0 appends
 // "!" to the first move (fail high), mark < 0 appends "?" (fail low).
 void print_thinking(int score, int mark);
+
+// A line of play in the xboard form of the thinking output, "depth score time nodes
+// moves", to standard output only; mark as for print_thinking.
+void print_xboard_thinking(const PvLine& line, int mark);
+
+// Where the main thread's pass over the root moves stands, for the front end's progress
+// report: the index and the move being searched, and the number of root moves.
+struct RootProgress {
+    int index;
+    int count;
+    Move move;
+};
+extern RootProgress root_progress;
 
 // The moves a mate score promises: positive when the engine mates, negative when it is
 // mated, 0 for other scores.

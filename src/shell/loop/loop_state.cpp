@@ -7,3 +7,4 @@ int post_level = 0;
 int computer_side = BLACK;
 int style = STYLE_NORMAL;
 int game_result = 0;
+int analysis_mode = 0;

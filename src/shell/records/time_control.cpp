@@ -244,6 +244,7 @@ void allocate_time() {
     time_up = 0;
     stop_requested = 0;
     tc.search_start = now;
+    tc.node_base = 0;
 
     const std::uint32_t now2 = time_tick();
     if (tc.clock_state == CLOCK_OWN) {
@@ -372,4 +373,14 @@ void request_stop() {
     time_up = 1;
 }
 
-int elapsed() { return std::int32_t(time_tick() - time_control.search_start); }
+int elapsed() {
+    const TimeControl& tc = time_control;
+    if (tc.nps > 0) {
+        const std::uint64_t n = searched_nodes();
+        const std::uint64_t counted = n > tc.node_base ? n - tc.node_base : 0;
+        return saturate(i64(std::min<std::uint64_t>(counted, INT64_MAX / 1000) * 1000 / tc.nps));
+    }
+    return std::int32_t(time_tick() - tc.search_start);
+}
+
+void set_nps(long long n) { time_control.nps = n > 0 ? n : 0; }

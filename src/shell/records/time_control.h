@@ -42,6 +42,10 @@ struct TimeControl {
     std::int32_t soft_limit = 0;     // ms after which the search may stop
     std::int32_t hard_limit = 0;     // ms after which the search must stop
     std::int32_t exact_ms = 0;       // mode 3: the exact time per move in ms
+    // xboard's "nps": the search's time is its node count at this many nodes a second
+    // (0: the clock's own time), counted from node_base.
+    std::int64_t nps = 0;
+    std::uint64_t node_base = 0;
 };
 
 extern TimeControl time_control;
@@ -93,8 +97,11 @@ extern void (*search_start_hook)();
 // During the search: lets the shell act on the input that cannot wait, then updates
 // time_up and returns the elapsed search time in ms.
 int check_time();
-// Milliseconds since the current search began.
+// Milliseconds since the current search began: on the clock, or from the node count
+// under a node rate.
 int elapsed();
+// "nps n": the search counts its time as nodes, n a second; 0 (or less) counts time again.
+void set_nps(long long n);
 
 // A stop asked for by a command (stop, move now) or a search limit rather than by the
 // clock; check_time keeps time_up set while it is. Cleared at the start of each search.

@@ -119,8 +119,8 @@ void option_refusal(const EngineOption& o, const char* text, const CheckWords& w
                     std::size_t size) {
     switch (o.type) {
         case OPTION_SPIN:
-            std::snprintf(out, size, "%s takes a whole number from %d to %d, not %s", o.name,
-                          o.min, o.max, text);
+            std::snprintf(out, size, "%s takes a whole number from %d to %d, not %s", o.name, o.min,
+                          o.max, text);
             break;
         case OPTION_CHECK:
             std::snprintf(out, size, "%s takes %s or %s, not %s", o.name, words.on, words.off,

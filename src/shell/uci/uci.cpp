@@ -18,15 +18,16 @@
 #include "search/threads.h"
 #include "search/tt.h"
 #include "shell/frontend/input_monitor.h"
+#include "shell/frontend/search_control.h"
 #include "shell/loop/engine_turn.h"
 #include "shell/loop/loop_state.h"
 #include "shell/records/fen.h"
 #include "shell/records/notation.h"
 #include "shell/records/time_control.h"
+#include "shell/settings/options.h"
 #include "shell/settings/settings.h"
 #include "shell/startup/io.h"
 #include "shell/startup/startup.h"
-#include "shell/settings/options.h"
 #include "shell/uci/uci_info.h"
 #include "shell/uci/uci_options.h"
 
@@ -200,14 +201,15 @@ void act_at_once(int command) {
             stop_received = true;
             pondering = false;
             infinite = false;
-            request_stop();
+            move_now();
             break;
         case UCI_PONDERHIT:
             if (!pondering) break;
             // The opponent played the expected move: from now on the search is timed.
             pondering = false;
+            restore_clock();
             set_go_time(go_limits, go_colour);
-            allocate_time();
+            start_clock_now();
             break;
         case UCI_QUIT:
             shutdown(0);
@@ -288,8 +290,7 @@ void go(char* args) {
     if (root_move_count > 0 && !best) {
         if (infinite || pondering) {
             // No clock until "stop", or until "ponderhit" turns on the one of the limits.
-            set_max_depth(go_limits.depth);
-            set_fixed_depth(MAX_PLY);
+            set_clock_aside(go_limits.depth);
         } else {
             set_go_time(go_limits, go_colour);
         }
@@ -298,6 +299,7 @@ void go(char* args) {
         search_limits.move_count = go_limits.search_move_count;
         std::copy_n(go_limits.search_moves, go_limits.search_move_count, search_limits.moves);
         best = search_root();
+        restore_clock();
         report_result(best);
         reply = expected_reply(best);
         clear_search_limits();
