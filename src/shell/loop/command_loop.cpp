@@ -10,8 +10,12 @@
 #include "shell/console/display.h"
 #include "shell/console/messages.h"
 #include "shell/frontend/input_monitor.h"
+#include "shell/loop/analysis.h"
 #include "shell/loop/engine_turn.h"
+#include "shell/loop/hints.h"
 #include "shell/loop/loop_state.h"
+#include "shell/loop/pondering.h"
+#include "shell/loop/xboard_options.h"
 #include "shell/records/fen.h"
 #include "shell/records/notation.h"
 #include "shell/records/time_control.h"
@@ -108,6 +112,16 @@ enum ProtocolCommand : int {
     PROTOCOL_REMOVE,
     PROTOCOL_DRAW,
     PROTOCOL_REJECTED,
+    PROTOCOL_USERMOVE,
+    PROTOCOL_HINT,
+    PROTOCOL_BK,
+    PROTOCOL_PROGRESS,
+    PROTOCOL_EXCLUDE,
+    PROTOCOL_INCLUDE,
+    PROTOCOL_OPTION,
+    PROTOCOL_MEMORY,
+    PROTOCOL_CORES,
+    PROTOCOL_NPS,
     PROTOCOL_COUNT,
 };
 
@@ -116,41 +130,21 @@ constexpr Keyword<ProtocolCommand> PROTOCOL_COMMANDS[] = {
     {"remove", PROTOCOL_REMOVE},
     {"draw", PROTOCOL_DRAW},
     {"rejected", PROTOCOL_REJECTED},
+    {"usermove", PROTOCOL_USERMOVE},
+    {"hint", PROTOCOL_HINT},
+    {"bk", PROTOCOL_BK},
+    {".", PROTOCOL_PROGRESS},
+    {"exclude", PROTOCOL_EXCLUDE},
+    {"include", PROTOCOL_INCLUDE},
+    {"option", PROTOCOL_OPTION},
+    {"memory", PROTOCOL_MEMORY},
+    {"cores", PROTOCOL_CORES},
+    {"nps", PROTOCOL_NPS},
 };
 static_assert(std::size(PROTOCOL_COMMANDS) == PROTOCOL_COUNT &&
                   keywords_in_order(PROTOCOL_COMMANDS),
               "one keyword per protocol command, in the order of the ProtocolCommand values");
 constexpr auto PROTOCOL_WORDS = keyword_words(PROTOCOL_COMMANDS);
-
-// The words that act while the engine thinks.
-enum UrgentCommand : int {
-    URGENT_MOVE_NOW,
-    URGENT_QUIT,
-    URGENT_END,
-    URGENT_COUNT,
-};
-
-constexpr Keyword<UrgentCommand> URGENT_COMMANDS[] = {
-    {"?", URGENT_MOVE_NOW},
-    {"quit", URGENT_QUIT},
-    {"end", URGENT_END},
-};
-static_assert(std::size(URGENT_COMMANDS) == URGENT_COUNT && keywords_in_order(URGENT_COMMANDS),
-              "one keyword per urgent command, in the order of the UrgentCommand values");
-constexpr auto URGENT_WORDS = keyword_words(URGENT_COMMANDS);
-
-// Urgent lines are short; a longer line is never one of them.
-constexpr int URGENT_LINE_SIZE = 64;
-
-// The urgent command a line starts with, or -1.
-int urgent_command(const char* line) {
-    char word[URGENT_LINE_SIZE];
-    std::strncpy(word, line, sizeof word - 1);
-    word[sizeof word - 1] = 0;
-    return find_keyword(word, URGENT_WORDS.data());
-}
-
-bool is_urgent(const char* line) { return urgent_command(line) >= 0; }
 
 // Where the loop goes on after a line: show the board first, or only the prompt.
 enum Entry { BOARD, PROMPT, LEAVE };
@@ -163,6 +157,18 @@ char command_line[LINE_LIMIT + 1];
 // while the front end shows its own, so moves and "go" are refused until "new" or a
 // position that sets up.
 bool position_refused = false;
+
+// In xboard mode, while no line waits: the analysis of the position, or pondering on the
+// predicted reply. Either ends when a line arrives that it cannot answer at once.
+void think_while_waiting() {
+    if (position_refused || line_held() || monitor_line_waiting(LINE_LIMIT + 2) ||
+        monitor_input_ended())
+        return;
+    if (analysis_due())
+        analyse();
+    else if (ponder_due())
+        ponder();
+}
 
 // The next input line, cut to the limit, in the loop's own buffer where find_keyword may
 // change it.
@@ -198,7 +204,8 @@ Entry execute(Command command, char* args) {
                 return PROMPT;
             }
             force_mode = 0;
-            think_and_move();
+            // In analysis mode the engine never moves.
+            if (!analysis_mode) think_and_move();
             return BOARD;
         case CMD_POST:
             post_level = 3;
@@ -226,6 +233,17 @@ Entry execute(Command command, char* args) {
             return PROMPT;
         case CMD_FORCE:
             force_mode = 1;
+            return PROMPT;
+        case CMD_HARD:
+        case CMD_EASY:
+            // At the console the engine never thinks in the opponent's time.
+            if (xboard_mode) pondering_on = command == CMD_HARD;
+            return PROMPT;
+        case CMD_ANALYZE:
+            if (xboard_mode) enter_analysis();
+            return PROMPT;
+        case CMD_EXIT:
+            if (xboard_mode && analysis_mode) leave_analysis();
             return PROMPT;
         case CMD_RESULT:
             set_position(START_FEN);
@@ -273,18 +291,6 @@ Entry execute(Command command, char* args) {
     }
 }
 
-// The words only a front end sends. A take-back has the effect of "take" and is refused
-// with an error line when the game record is too short; a draw offer is declined by
-// playing on, and the front end's replies to the features need no answer.
-Entry execute_protocol(ProtocolCommand command) {
-    if (command == PROTOCOL_UNDO || command == PROTOCOL_REMOVE) {
-        if (command == PROTOCOL_UNDO ? take_back() : take_back_two()) return BOARD;
-        print_line("Error (%s): %s", message(MSG_INSUFFICIENT_HISTORY),
-                   PROTOCOL_COMMANDS[command].word);
-    }
-    return PROMPT;
-}
-
 // A line that is no command: a move to play, or an error reply.
 Entry user_move(const char* text) {
     // A front end speaks English piece letters (e7e8q) whatever the display language.
@@ -307,7 +313,9 @@ Entry user_move(const char* text) {
         return PROMPT;
     }
     game_result = play_move(Move(result));
-    if (force_mode) return BOARD;
+    // In analysis mode and in force mode a move is only recorded; a game it ends is not
+    // announced.
+    if (force_mode || analysis_mode) return BOARD;
     if (game_result != 0) {
         game_end(game_result);
         return BOARD;
@@ -315,6 +323,52 @@ Entry user_move(const char* text) {
     if (!xboard_mode) display_board();
     think_and_move();
     return BOARD;
+}
+
+// The words only a front end sends. A take-back has the effect of "take" and is refused
+// with an error line when the game record is too short; a draw offer is declined by
+// playing on, and the front end's replies to the features need no answer.
+Entry execute_protocol(ProtocolCommand command, char* args) {
+    switch (command) {
+        case PROTOCOL_UNDO:
+        case PROTOCOL_REMOVE:
+            if (command == PROTOCOL_UNDO ? take_back() : take_back_two()) return BOARD;
+            print_line("Error (%s): %s", message(MSG_INSUFFICIENT_HISTORY),
+                       PROTOCOL_COMMANDS[command].word);
+            return PROMPT;
+        case PROTOCOL_USERMOVE:
+            return user_move(args);
+        case PROTOCOL_HINT:
+            if (analysis_mode)
+                answer_hint_in_analysis();
+            else
+                answer_hint();
+            return PROMPT;
+        case PROTOCOL_BK:
+            print_book_listing();
+            return PROMPT;
+        case PROTOCOL_PROGRESS:
+            answer_progress();
+            return PROMPT;
+        case PROTOCOL_EXCLUDE:
+        case PROTOCOL_INCLUDE:
+            if (!position_refused) exclude_moves(args, command == PROTOCOL_EXCLUDE);
+            return PROMPT;
+        case PROTOCOL_OPTION:
+            xboard_set_option(args);
+            return PROMPT;
+        case PROTOCOL_MEMORY:
+            set_memory(args);
+            return PROMPT;
+        case PROTOCOL_CORES:
+            set_cores(args);
+            return PROMPT;
+        case PROTOCOL_NPS:
+            set_node_rate(args);
+            return PROMPT;
+        default:
+            return PROMPT;
+    }
 }
 
 }  // namespace
@@ -337,29 +391,21 @@ void game_end(int r) {
 }
 
 void handshake() {
+    reset_xboard_options();
     char* line = read_command_line();
     if (find_keyword(line, HANDSHAKE_WORDS.data()) == 0 && parse_int(line) >= 2) {
         print_line("feature %s", "done=0");
         print_line("feature %s", "ping=1 setboard=1 time=1 variants=\"normal\"");
         print_line("feature %s", "sigint=0 sigterm=0 colors=0");
-        print_line("feature %s", "analyze=0");
+        print_line("feature %s", "analyze=1");
+        print_line("feature %s", "memory=1 smp=1 nps=1 exclude=1");
         init_engine();
+        print_feature_options();
         print_line("feature myname=\"%s\"", VERSION_STRING);
         print_line("feature done=1");
     } else {
         init_engine();
     }
-}
-
-void listen_in_protocol() {
-    char line[URGENT_LINE_SIZE];
-    if (!monitor_take_urgent(is_urgent, line, sizeof line)) return;
-    log_input(line);
-    if (urgent_command(line) == URGENT_MOVE_NOW) {
-        request_stop();  // the search plays the best move it has
-        return;
-    }
-    shutdown(0);
 }
 
 void command_loop() {
@@ -373,6 +419,8 @@ void command_loop() {
         if (!xboard_mode) {
             if (entry == BOARD) display_board();
             print_line(side == WHITE ? "%d " : "%d . . . ", move_number);
+        } else {
+            think_while_waiting();
         }
         char* line = read_command_line();
         int command = find_keyword(line, COMMAND_WORDS.data());
@@ -384,7 +432,7 @@ void command_loop() {
         if (xboard_mode) {
             command = find_keyword(line, PROTOCOL_WORDS.data());
             if (command >= 0) {
-                entry = execute_protocol(ProtocolCommand(command));
+                entry = execute_protocol(ProtocolCommand(command), line);
                 continue;
             }
         }

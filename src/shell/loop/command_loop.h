@@ -11,8 +11,3 @@ void command_loop();
 void show_help();
 // Announces the result r (a message index), starts a new game from the initial position.
 void game_end(int r);
-
-// The search's ear in protocol mode: "?" makes the engine move now, "quit" and "end"
-// end the process at once, unless other lines came before them; every other line waits
-// until the search is over.
-void listen_in_protocol();

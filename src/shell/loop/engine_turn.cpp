@@ -8,24 +8,29 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "search/root_search.h"
+#include "search/search_limits.h"
 #include "shell/console/display.h"
 #include "shell/console/messages.h"
 #include "shell/loop/command_loop.h"
+#include "shell/loop/listener.h"
 #include "shell/loop/loop_state.h"
+#include "shell/loop/pondering.h"
 #include "shell/records/book.h"
 #include "shell/records/clock.h"
 #include "shell/records/notation.h"
 #include "shell/records/time_control.h"
 #include "shell/settings/config.h"
+#include "shell/settings/options.h"
 #include "shell/settings/settings.h"
 #include "shell/startup/io.h"
 
-namespace {
-
-// The clock follows both sides' turns only in the modes with a real game clock.
 bool clock_follows_turns() {
     return time_control.mode == TM_INCREMENTAL || time_control.mode == TM_MOVES_PER_CONTROL;
 }
+
+void apply_engine_options() { apply_pending_options("ERROR:  Memory allocation failed."); }
+
+namespace {
 
 // The result of a position without legal moves: mate of the side to move or stalemate.
 int no_move_result() {
@@ -67,11 +72,16 @@ void think_and_move() {
     if (clock_follows_turns()) turn_start();
     computer_side = side;
 
-    Move move = book_move();
+    Move move = own_book ? book_move() : 0;
+    apply_engine_options();
     if (move) {
         print_line("%s", message(MSG_BOOK));
     } else if (xboard_mode) {
+        begin_listening(SEARCH_OWN_MOVE);
         move = search_root();
+        end_listening();
+        // A line that changes the game stopped the search: its move is not played.
+        if (search_abandoned()) return;
     } else {
         u32 start = tick_ms();
         print_line("%s", message(MSG_THINKING));
@@ -83,17 +93,22 @@ void think_and_move() {
             write_console(text);
         }
     }
+    finish_turn(move);
+}
 
+void finish_turn(Move move) {
     if (xboard_mode)
         print_line("move %s", move_to_coord(move));
     else
         print_line(side == WHITE ? "%d %s" : "%d . . . %s", move_number, move_to_san(move, 1));
 
+    const Move reply = xboard_mode ? expected_reply(move) : 0;
     game_result = play_move(move);
     if (game_result != 0) {
         game_end(game_result);
         return;
     }
+    predict_reply(reply);
 
     // Resign a lost game: a hopeless score and more than five pawns of material behind.
     int own = computer_side == WHITE ? w_material() : b_material();

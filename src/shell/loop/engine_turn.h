@@ -4,6 +4,15 @@
 #include "board/types.h"
 
 void think_and_move();
+// The engine's move is chosen: it is announced and played, the game's end or a
+// resignation follows, and in xboard mode the reply it expects is kept for pondering.
+void finish_turn(Move move);
+
+// Whether the clock follows both sides' turns: in the modes with a real game clock.
+bool clock_follows_turns();
+// The options set since the last search take effect (the table size, the threads); ends
+// the process with status 1 when not even the smallest tables can be had.
+void apply_engine_options();
 
 // A book move that is legal in the game position, or 0. A book move that is not legal
 // (another position with the same book key) is reported in the error file.

@@ -8,3 +8,4 @@ int computer_side = BLACK;
 int style = STYLE_NORMAL;
 int game_result = 0;
 int analysis_mode = 0;
+int pondering_on = 0;

@@ -184,8 +184,12 @@ int book_find(u64 k) {
     return 0;
 }
 
-BookMove book_probe(const BookView& view) {
-    if (book_forced_move) return book_forced_move;
+namespace {
+
+// Fills the probe's working copy with the record of the view (or of the mirrored view,
+// its moves mirrored back); returns the number of moves: 0 when neither is in the book,
+// and, with the copy untouched, when the board has too few men.
+int book_lookup(const BookView& view) {
     int men = 0;
     for (Square s = 0; s < 64; ++s) {
         if (view.bytes[s] > 15) return 0;
@@ -201,10 +205,24 @@ BookMove book_probe(const BookView& view) {
         take_record(book_table[found_mirrored]);
         for (int i = 0; i < opening_book.move_count; ++i)
             opening_book.moves[i] = mirror_move(opening_book.moves[i]);
-    } else {
-        return 0;
     }
-    if (opening_book.move_count == 0) return 0;
+    return opening_book.move_count;
+}
+
+}  // namespace
+
+int book_candidates(const BookView& view, BookMove* moves, int* weights) {
+    const int count = book_lookup(view);
+    for (int i = 0; i < count; ++i) {
+        moves[i] = opening_book.moves[i];
+        weights[i] = opening_book.weights[i];
+    }
+    return count;
+}
+
+BookMove book_probe(const BookView& view) {
+    if (book_forced_move) return book_forced_move;
+    if (book_lookup(view) == 0) return 0;
     int r = book_random() % 100, sum = 0;
     for (int i = 0; i < opening_book.move_count; ++i) {
         sum += opening_book.weights[i];

@@ -76,6 +76,10 @@ BookMove book_move_from_text(const char* text);
 
 BookView build_book_view();
 u64 book_key(const BookView& view);
+// The book's moves for the view (or, where it has none, for the mirrored view, its moves
+// mirrored back) with their weights in percent, as book_probe chooses among them; no
+// random number is drawn. Returns their number (0 out of book or with too few men).
+int book_candidates(const BookView& view, BookMove* moves, int* weights);
 // A move chosen at random by the weights, or 0 (no record, too few men, or declined).
 BookMove book_probe(const BookView& view);
 Square mirror_square(Square s);

@@ -21,7 +21,16 @@ namespace {
 // formatting is bounded, so a longer text is cut, never overrun.
 char message_buffer[4096];
 
-char line_buffer[514];  // at most 513 characters of one line and the terminating 0
+char line_buffer[READ_LINE_LIMIT + 1];  // at most 513 characters of a line and the 0
+
+// The lines a search took from the input for the command loop, first to last.
+constexpr int HELD_LINES = 32;
+struct HeldLines {
+    char lines[HELD_LINES][READ_LINE_LIMIT + 1];
+    int first = 0;
+    int count = 0;
+};
+HeldLines held;
 
 bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -134,8 +143,26 @@ bool log_line(std::FILE* stream, const char* format, ...) {
 
 char* read_line() { return read_line(line_buffer, int(sizeof line_buffer)); }
 
+bool hold_line(const char* line) {
+    const std::size_t length = std::strlen(line);
+    if (!hold_has_room() || length > std::size_t(READ_LINE_LIMIT)) return false;
+    std::memcpy(held.lines[(held.first + held.count) % HELD_LINES], line, length + 1);
+    ++held.count;
+    return true;
+}
+
+bool line_held() { return held.count > 0; }
+
+bool hold_has_room() { return held.count < HELD_LINES; }
+
 char* read_line(char* buffer, int size) {
     if (before_read_line) before_read_line();
+    if (held.count > 0 && size > 0) {
+        std::snprintf(buffer, std::size_t(size), "%s", held.lines[held.first]);
+        held.first = (held.first + 1) % HELD_LINES;
+        --held.count;
+        return buffer;
+    }
     int length = monitor_read_line(buffer, size);
     if (length == 0) shutdown(2);
     if (buffer[length - 1] == '\n') buffer[length - 1] = 0;

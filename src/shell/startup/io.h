@@ -41,6 +41,16 @@ char* read_line(char* buffer, int size);
 // Called by read_line before it takes the next line, when set: the engine is between two
 // commands there, and a test harness checks its state.
 extern void (*before_read_line)();
+// Hands a line back to the line reader: a line taken from the input during a search (and
+// logged then) that the command loop acts on after it. read_line returns the lines held,
+// in order, before it reads the input again. False when the line is too long for the
+// line reader or no room is left: the caller then leaves the line in the input.
+bool hold_line(const char* line);
+// Whether a line is held, and whether another one would fit.
+bool line_held();
+bool hold_has_room();
+// The longest line read_line returns.
+constexpr int READ_LINE_LIMIT = 513;
 // Writes "[input]" and the line, as it came, to the log if one is open.
 void log_input(const char* line);
 

@@ -11,6 +11,7 @@
 #include "shell/console/messages.h"
 #include "shell/frontend/input_monitor.h"
 #include "shell/loop/command_loop.h"
+#include "shell/loop/listener.h"
 #include "shell/records/fen.h"
 #include "shell/records/time_control.h"
 #include "shell/settings/config.h"
@@ -79,7 +80,7 @@ void choose_mode() {
         // the protocol starts on a fresh one.
         write_console("\n");
         handshake();
-        search_listener = listen_in_protocol;
+        search_listener = listen_in_xboard;
     } else {
         // 1 English, 2 Spanish, 3 German; any other number keeps the configured language.
         set_language(parse_int(line));

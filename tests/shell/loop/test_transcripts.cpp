@@ -34,13 +34,22 @@ std::string prologue(int mb = 16) {
 
 // After "xboard" the protocol starts on a fresh line, not after the menu's prompt.
 const std::string FRESH_LINE = "\n";
-const std::string HELLO = FRESH_LINE +
-                          "feature done=0\n"
-                          "feature ping=1 setboard=1 time=1 variants=\"normal\"\n"
-                          "feature sigint=0 sigterm=0 colors=0\n"
-                          "feature analyze=0\n"
-                          "feature myname=\"Quirn v1.9 QX\"\n"
-                          "feature done=1\n";
+const std::string HELLO =
+    FRESH_LINE +
+    "feature done=0\n"
+    "feature ping=1 setboard=1 time=1 variants=\"normal\"\n"
+    "feature sigint=0 sigterm=0 colors=0\n"
+    "feature analyze=1\n"
+    "feature memory=1 smp=1 nps=1 exclude=1\n"
+    "feature option=\"Clear Hash -button\"\n"
+    "feature option=\"OwnBook -check 1\"\n"
+    "feature option=\"MultiPV -spin 1 1 256\"\n"
+    "feature option=\"Style -combo *Normal /// Aggressive /// Conservative\"\n"
+    "feature option=\"qcd -spin 0 0 64\"\n"
+    "feature option=\"nad -spin 6 0 64\"\n"
+    "feature option=\"tsf -spin 0 0 60\"\n"
+    "feature myname=\"Quirn v1.9 QX\"\n"
+    "feature done=1\n";
 
 // The log has no fresh line: the menu that needs it is not logged.
 const std::string LOGGED_HELLO = HELLO.substr(FRESH_LINE.size());
@@ -131,6 +140,17 @@ std::string long_line(char c, int n) { return std::string(std::size_t(n), c); }
 
 const std::string LOG_INSIDE_A_LINE = "[input]xboard\n[input]protover 2\n" + LOGGED_HELLO +
                                       "[input]ping 1\npong 1\n[input]ping 2\npong 2\n";
+
+// The logs of two xboard sessions: the input as it came, and the clock's readings.
+const std::string GERMAN_XBOARD_LOG =
+    "[input]xboard\n[input]protover 2\n" + LOGGED_HELLO +
+    "[input]ping h\xc3\xa4llo\npong h\xc3\xa4llo\n[input]z\xc3\xbcg\n"
+    "Error (unknown command): z\xc3\xbcg\n[input]setboard 8/8/8/8/8/8/8/8 w - - 0 1\n"
+    "Error (Nur ein K\xc3\xb6nig auf jeder Seite): setboard\n[input]quit\n";
+const std::string XBOARD_LOG =
+    "[input]xboard\n[input]protover 2\n" + LOGGED_HELLO +
+    "[input]ping 1\npong 1\n[input]time 6000\n[time] gui=6000  est=0\n[input]foo\n"
+    "Error (unknown command): foo\n[input]quit\n";
 
 // The values the UCI options show as their defaults.
 struct UciDefaults {
@@ -227,13 +247,7 @@ const Case CASES[] = {
      "1\nquit\n",
      HELLO + "pong h\xc3\xa4llo\nError (unknown command): z\xc3\xbcg\n"
              "Error (Nur ein K\xc3\xb6nig auf jeder Seite): setboard\n",
-     0,
-     "[input]xboard\n[input]protover 2\nfeature done=0\n"
-     "feature ping=1 setboard=1 time=1 variants=\"normal\"\nfeature sigint=0 sigterm=0 colors=0\n"
-     "feature analyze=0\nfeature myname=\"Quirn v1.9 QX\"\nfeature done=1\n"
-     "[input]ping h\xc3\xa4llo\npong h\xc3\xa4llo\n[input]z\xc3\xbcg\n"
-     "Error (unknown command): z\xc3\xbcg\n[input]setboard 8/8/8/8/8/8/8/8 w - - 0 1\n"
-     "Error (Nur ein K\xc3\xb6nig auf jeder Seite): setboard\n[input]quit\n"},
+     0, GERMAN_XBOARD_LOG.c_str()},
     {"xboard_move_errors", nullptr, "xboard\nprotover 2\ne2e5\nKe2\nhello\nquit\n",
      HELLO + "Illegal move: e2e5\nIllegal move: Ke2\nError (unknown command): hello\n", 0, nullptr},
     {"xboard_in_german_reads_english_letters", "lang deu\n",
@@ -242,12 +256,7 @@ const Case CASES[] = {
      HELLO + "Error (Nur ein K\xc3\xb6nig auf jeder Seite): setboard\nIllegal move: e8e2\n", 0,
      nullptr},
     {"xboard_log", "log 1\n", "xboard\nprotover 2\nping 1\ntime 6000\nfoo\nquit\n",
-     HELLO + "pong 1\nError (unknown command): foo\n", 0,
-     "[input]xboard\n[input]protover 2\nfeature done=0\n"
-     "feature ping=1 setboard=1 time=1 variants=\"normal\"\nfeature sigint=0 sigterm=0 colors=0\n"
-     "feature analyze=0\nfeature myname=\"Quirn v1.9 QX\"\nfeature done=1\n"
-     "[input]ping 1\npong 1\n[input]time 6000\n[time] gui=6000  est=0\n[input]foo\n"
-     "Error (unknown command): foo\n[input]quit\n"},
+     HELLO + "pong 1\nError (unknown command): foo\n", 0, XBOARD_LOG.c_str()},
     {"xboard_outside_input_is_harmless", nullptr,
      "xboard\nprotover 2\nping " + long_line('x', 600) + "\n" + long_line('z', 102400) +
          "\n\x01\x02\xff\xfe\nsd 123456789012345678901234567890\n"
