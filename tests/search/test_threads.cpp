@@ -134,21 +134,30 @@ TEST(SearchThreadsRun, EngineThinksOnFourThreadsAndQuits) {
     // The whole program: threads from the configuration file, a timed search in protocol
     // mode with its thinking lines, a search ended by "?", one ended by "quit" (the
     // helpers still searching), and the exit. Built with the thread sanitizer, a data
-    // race anywhere on the way fails the run.
-    Launch launch;
-    launch.files = {{"quirn.ini", "threads 4\n"}};
-    launch.input =
-        "xboard\nprotover 2\npost\nst 1\n"
-        "setboard 2r2rk1/1bqnbpp1/1p1ppn1p/pP6/N1P1P3/P2B1N1P/1B2QPP1/R2R2K1 b - - 0 1\ngo\n"
-        "new\nsetboard r3r1k1/ppqb1ppp/8/4p1NQ/8/2P5/PP3PPP/R3R1K1 b - - 0 1\ngo\n?\n"
-        "new\nsetboard 4b3/p3kp2/6p1/3pP2p/2pP1P2/4K1P1/P3N2P/8 w - - 0 1\ngo\nquit\n";
-    const RunResult run = run_binary(launch);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    int moves = 0;
-    for (std::size_t at = 0; (at = run.out.find("\nmove ", at)) != std::string::npos; ++at) ++moves;
-    EXPECT_EQ(moves, 2) << run.out;
-    EXPECT_NE(run.out.find("\n6 "), std::string::npos) << run.out;  // the timed search's lines
+    // race anywhere on the way fails the run. Each line is sent when the engine is where
+    // it should read it: while it thinks, a line is read at once.
+    EngineProcess engine(EngineFiles{{"quirn.ini", "threads 4\n"}});
+    ASSERT_TRUE(engine.started());
+    for (const char* line :
+         {"xboard", "protover 2", "post", "st 1",
+          "setboard 2r2rk1/1bqnbpp1/1p1ppn1p/pP6/N1P1P3/P2B1N1P/1B2QPP1/R2R2K1 b - - 0 1", "go"})
+        engine.send(line);
+    EXPECT_NE(engine.wait_for("move ", 20000).first, "");
+    for (const char* line :
+         {"new", "setboard r3r1k1/ppqb1ppp/8/4p1NQ/8/2P5/PP3PPP/R3R1K1 b - - 0 1", "go"})
+        engine.send(line);
+    EXPECT_NE(engine.wait_for("4 ", 20000).first, "");  // it searches
+    engine.send("?");
+    EXPECT_NE(engine.wait_for("move ", 20000).first, "");
+    for (const char* line :
+         {"new", "setboard 4b3/p3kp2/6p1/3pP2p/2pP1P2/4K1P1/P3N2P/8 w - - 0 1", "go"})
+        engine.send(line);
+    EXPECT_NE(engine.wait_for("4 ", 20000).first, "");
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(20000), 0);
+    bool timed_lines = false;  // the timed search's thinking lines
+    for (const std::string& line : engine.seen) timed_lines |= line.rfind("6 ", 0) == 0;
+    EXPECT_TRUE(timed_lines);
 }
 
 TEST(SearchThreadsRun, UciLimitsStopAndPonderReachEveryThread) {

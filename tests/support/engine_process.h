@@ -16,12 +16,15 @@
 
 #include "support/runner.h"
 
+// Files for the engine's scratch directory: name and contents.
+using EngineFiles = std::vector<std::pair<std::string, std::string>>;
+
 class EngineProcess {
    public:
     using Clock = std::chrono::steady_clock;
 
     // Starts the engine in a scratch directory holding the given files.
-    explicit EngineProcess(const std::vector<std::pair<std::string, std::string>>& files = {}) {
+    explicit EngineProcess(const EngineFiles& files = {}) {
         for (const auto& [name, text] : files) write_file(dir_ / name, text);
         int to_engine[2], from_engine[2];
         if (pipe(to_engine) != 0 || pipe(from_engine) != 0) return;

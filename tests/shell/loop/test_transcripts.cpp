@@ -7,6 +7,7 @@
 
 #include "search/threads.h"
 #include "shell/console/messages.h"
+#include "support/engine_process.h"
 #include "support/support.h"
 
 namespace {
@@ -463,31 +464,32 @@ TEST(TranscriptEngine, MovesComeWithinTheHardLimit) {
 #else
     constexpr int OVERSHOOT_CS = 2;
 #endif
-    for (const char* setting : {"", "st 1\n"}) {
-        Session run = session(
-            std::string(
-                "xboard\nprotover 2\n"
-                "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n") +
-                // "force" comes between: a quit right after "go" would end the search at once
-                setting + "go\nforce\nquit\n",
-            "log 1\n");
-        EXPECT_EQ(run.status, 0);
+    for (const char* setting : {"", "st 1"}) {
+        // A live dialogue: a line sent during the search would be read at once.
+        EngineProcess engine(EngineFiles{{"quirn.ini", "log 1\n"}});
+        ASSERT_TRUE(engine.started());
+        for (const char* line :
+             {"xboard", "protover 2",
+              "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"})
+            engine.send(line);
+        if (*setting) engine.send(setting);
+        engine.send("go");
+        const std::string move = engine.wait_for("move ", 10000).first;
+        EXPECT_TRUE(std::regex_match(move, std::regex("move [a-h][1-8][a-h][1-8]"))) << move;
+        engine.send("quit");
+        EXPECT_EQ(engine.wait_exit(5000), 0);
+        const std::string log = engine.file("quirn.log");
         std::smatch clock, think;
-        ASSERT_TRUE(
-            std::regex_search(run.log, clock, std::regex("\n\\[clock\\] .* abort=(\\d+)\n")))
-            << run.log;
-        ASSERT_TRUE(std::regex_search(run.log, think, std::regex("\n\\[think\\] et=(\\d+) ")))
-            << run.log;
-        EXPECT_LE(std::stoi(think[1]), std::stoi(clock[1]) + OVERSHOOT_CS) << run.log;
+        ASSERT_TRUE(std::regex_search(log, clock, std::regex("\n\\[clock\\] .* abort=(\\d+)\n")))
+            << log;
+        ASSERT_TRUE(std::regex_search(log, think, std::regex("\n\\[think\\] et=(\\d+) "))) << log;
+        EXPECT_LE(std::stoi(think[1]), std::stoi(clock[1]) + OVERSHOOT_CS) << log;
         if (*setting) {
-            EXPECT_LE(std::stoi(think[1]), 100) << run.log;
+            EXPECT_LE(std::stoi(think[1]), 100) << log;
         }
-        EXPECT_TRUE(std::regex_search(run.out, std::regex("\nmove [a-h][1-8][a-h][1-8]\n$")))
-            << run.out;
     }
 }
 
-// The benchmark reports on one line and then waits for a line, in protocol mode too.
 TEST(TranscriptEngine, BenchConsumesTheNextLine) {
 #if defined(QUIRN_SANITIZE)
     GTEST_SKIP() << "the benchmark searches too long under the sanitizer";
