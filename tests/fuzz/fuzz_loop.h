@@ -164,12 +164,38 @@ inline std::string fuzz_stream(LoopMode mode, const std::string& lines) {
     return stream;
 }
 
+// Whether a line is a thinking line of xboard mode: "depth score time nodes [moves]".
+inline bool is_thinking_line(const std::string& line) {
+    std::size_t p = 0;
+    for (int field = 0; field < 4; ++field) {
+        if (field < 2 && p < line.size() && line[p] == '-') ++p;
+        const std::size_t digits = p;
+        while (p < line.size() && std::isdigit(static_cast<unsigned char>(line[p]))) ++p;
+        if (p == digits) return false;
+        if (p == line.size()) return field == 3;
+        if (line[p++] != ' ') return false;
+    }
+    return true;
+}
+
+// The output without the thinking lines at its end: an analysis or a ponder search may
+// still report after the last reply (it stops when the input ends).
+inline std::string without_closing_thoughts(std::string out) {
+    for (;;) {
+        if (out.empty() || out.back() != '\n') return out;
+        std::size_t start = out.rfind('\n', out.size() - 2);
+        start = start == std::string::npos ? 0 : start + 1;
+        if (!is_thinking_line(out.substr(start, out.size() - 1 - start))) return out;
+        out.erase(start);
+    }
+}
+
 // The probe's answer is the last reply; at the console only the move prompt follows it.
 inline void check_probe_answered(LoopMode mode, const std::string& out) {
     if (mode == LoopMode::UCI) {
         FUZZ_CHECK(ends_with(out, "\nreadyok\n"));
     } else if (mode == LoopMode::XBOARD) {
-        FUZZ_CHECK(ends_with(out, std::string("\n") + FUZZ_PONG + "\n"));
+        FUZZ_CHECK(ends_with(without_closing_thoughts(out), std::string("\n") + FUZZ_PONG + "\n"));
     } else {
         std::string pong = std::string("\n") + FUZZ_PONG + "\n";
         std::size_t at = out.rfind(pong);
@@ -196,6 +222,8 @@ inline void reset_engine_state() {
     time_control = TimeControl{};
     stop_requested = 0;
     search_listener = nullptr;
+    analysis_mode = 0;
+    pondering_on = 0;
     search_limits = SearchLimits{};
     move_overhead = 10;
     check_counter = 0;

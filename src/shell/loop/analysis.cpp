@@ -8,8 +8,8 @@
 #include "board/attacks.h"
 #include "board/legal.h"
 #include "board/position.h"
-#include "search/root_search.h"
 #include "eval/evaluate.h"
+#include "search/root_search.h"
 #include "search/search.h"
 #include "search/search_limits.h"
 #include "search/tt.h"
@@ -50,7 +50,7 @@ struct Finished {
 };
 Finished finished{};
 
-// The figures of the last analysis, for "." when no search runs.
+// The figures of an analysis, and those of the last one for "." when no search runs.
 struct Figures {
     int centiseconds;
     u64 nodes;
@@ -60,6 +60,8 @@ struct Figures {
     Move move;
 };
 Figures last{};
+GamePlace last_place{};
+int last_serial = 0;
 bool searching = false;
 
 void forget_stale_exclusions() {
@@ -78,15 +80,15 @@ bool is_excluded(Move m) {
 // The thinking line of a position without a legal move: mated (the score of a mate on
 // the board) or stalemate.
 void report_no_move() {
-    const int score = in_check() ? -(MATE_SCORE + 1) : DRAW_SCORE;
-    PvLine line{score, BOUND_EXACT, 1, 0, {}};
-    print_xboard_thinking(line, 0);
+    // A mate on the board is one ply nearer than a mate given by the last move; xboard's
+    // form moves mate scores out by 1767.
+    write_console(in_check() ? "1 -32767 0 0\n" : "1 0 0 0\n");
 }
 
 Figures figures_now() {
     const int left = root_progress.count - root_progress.index - 1;
-    return {elapsed() / 10, searched_nodes(), iteration, left > 0 ? left : 0, root_progress.count,
-            root_progress.move};
+    return {elapsed() / 10,      searched_nodes(),    iteration,
+            left > 0 ? left : 0, root_progress.count, root_progress.move};
 }
 
 }  // namespace
@@ -94,6 +96,8 @@ Figures figures_now() {
 void enter_analysis() {
     analysis_mode = 1;
     finished.valid = false;
+    exclusions.count = 0;
+    ++exclusions.serial;
 }
 
 void leave_analysis() {
@@ -111,7 +115,6 @@ void analyse() {
     forget_stale_exclusions();
     prepare_book_listing();
     finished = {false, place_now(), exclusions.serial};
-    last = {0, 0, 0, 0, root_move_count, 0};
     if (root_move_count == 0) {
         report_no_move();
         finished.valid = true;
@@ -136,6 +139,8 @@ void analyse() {
     last = figures_now();
     last.left = 0;
     last.move = best;
+    last_place = place_now();
+    last_serial = exclusions.serial;
     restore_clock();
     clear_search_limits();
     const bool ended_by_itself = !listener_stopped();
@@ -152,7 +157,16 @@ void analyse() {
 
 void answer_progress() {
     if (!analysis_mode) return;
-    const Figures f = searching ? figures_now() : last;
+    // Between two analyses: the last one's figures if it was of this position, else
+    // those of one that has not begun.
+    Figures f = searching ? figures_now() : last;
+    if (!searching) forget_stale_exclusions();  // (during a search the board is not the game's)
+    if (!searching && (!last_place.is_now() || last_serial != exclusions.serial)) {
+        int allowed = 0;
+        for (int i = 0; i < root_move_count; ++i)
+            allowed += !is_excluded(root_moves[i].move & ~ROOT_FLAGS);
+        f = {0, 0, 0, allowed, allowed, 0};
+    }
     print_line("stat01: %d %llu %d %d %d %s", f.centiseconds,
                static_cast<unsigned long long>(f.nodes), f.depth, f.left, f.total,
                f.move ? move_to_san(f.move, true) : "");

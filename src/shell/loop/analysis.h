@@ -3,7 +3,8 @@
 // again on every change of the position. Root moves can be left out of it (exclude).
 #pragma once
 
-// "analyze" and "exit": the mode on; the mode off, the engine then waiting in force mode.
+// "analyze" and "exit": the mode on, with no move left out; the mode off, the engine then
+// waiting in force mode.
 void enter_analysis();
 void leave_analysis();
 // Whether the loop should analyse now: the mode is on and this position (with these

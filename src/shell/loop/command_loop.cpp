@@ -392,6 +392,7 @@ void game_end(int r) {
 
 void handshake() {
     reset_xboard_options();
+    predict_reply(0);
     char* line = read_command_line();
     if (find_keyword(line, HANDSHAKE_WORDS.data()) == 0 && parse_int(line) >= 2) {
         print_line("feature %s", "done=0");

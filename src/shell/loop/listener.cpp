@@ -41,13 +41,16 @@ enum SearchWord : int {
 };
 
 constexpr Keyword<SearchWord> SEARCH_WORDS[] = {
-    {"quit", WORD_QUIT},         {"end", WORD_END},         {"?", WORD_MOVE_NOW},
-    {"ping", WORD_PING},         {"time", WORD_TIME},       {"otim", WORD_OTIM},
-    {"post", WORD_POST},         {"nopost", WORD_NOPOST},   {"hard", WORD_HARD},
-    {"easy", WORD_EASY},         {".", WORD_PROGRESS},      {"hint", WORD_HINT},
-    {"bk", WORD_BK},             {"force", WORD_FORCE},     {"new", WORD_NEW},
-    {"setboard", WORD_SETBOARD}, {"undo", WORD_UNDO},       {"remove", WORD_REMOVE},
-    {"result", WORD_RESULT},     {"usermove", WORD_USERMOVE},
+    {"quit", WORD_QUIT},     {"end", WORD_END},
+    {"?", WORD_MOVE_NOW},    {"ping", WORD_PING},
+    {"time", WORD_TIME},     {"otim", WORD_OTIM},
+    {"post", WORD_POST},     {"nopost", WORD_NOPOST},
+    {"hard", WORD_HARD},     {"easy", WORD_EASY},
+    {".", WORD_PROGRESS},    {"hint", WORD_HINT},
+    {"bk", WORD_BK},         {"force", WORD_FORCE},
+    {"new", WORD_NEW},       {"setboard", WORD_SETBOARD},
+    {"undo", WORD_UNDO},     {"remove", WORD_REMOVE},
+    {"result", WORD_RESULT}, {"usermove", WORD_USERMOVE},
 };
 static_assert(std::size(SEARCH_WORDS) == SEARCH_WORD_COUNT && keywords_in_order(SEARCH_WORDS),
               "one keyword per search word, in the order of the SearchWord values");

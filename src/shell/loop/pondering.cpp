@@ -59,8 +59,8 @@ Move predicted_reply() {
 }
 
 bool ponder_due() {
-    return xboard_mode && pondering_on && !force_mode && !analysis_mode &&
-           side != computer_side && predicted_reply() != 0;
+    return xboard_mode && pondering_on && !force_mode && !analysis_mode && side != computer_side &&
+           predicted_reply() != 0;
 }
 
 void ponder() {
@@ -75,12 +75,13 @@ void ponder() {
         prediction.reply = 0;
         return;
     }
+    if (log_stream) log_line(log_stream, "[ponder] on %s", reply_coordinates);
     set_clock_aside(time_control.max_depth);
     begin_listening(SEARCH_PONDER);
     const Move best = search_root();
     restore_clock();
-    const bool hit = listening_kind() == SEARCH_OWN_MOVE ||
-                     (!listener_stopped() && wait_for_ponder_reply());
+    const bool hit =
+        listening_kind() == SEARCH_OWN_MOVE || (!listener_stopped() && wait_for_ponder_reply());
     end_listening();
     if (!hit) {
         take_back();
@@ -96,6 +97,7 @@ bool is_predicted_reply(const char* text) {
 }
 
 void ponder_hit_now() {
+    if (log_stream) log_line(log_stream, "[ponder] hit");
     set_listening_kind(SEARCH_OWN_MOVE);
     restore_clock();
     if (clock_follows_turns()) turn_start();

@@ -22,8 +22,7 @@ void print_feature_option(const EngineOption& o) {
     char text[256];
     switch (o.type) {
         case OPTION_SPIN:
-            std::snprintf(text, sizeof text, "%s -spin %d %d %d", o.name, o.value(), o.min,
-                          o.max);
+            std::snprintf(text, sizeof text, "%s -spin %d %d %d", o.name, o.value(), o.min, o.max);
             break;
         case OPTION_CHECK:
             std::snprintf(text, sizeof text, "%s -check %d", o.name, o.value() ? 1 : 0);
@@ -32,9 +31,9 @@ void print_feature_option(const EngineOption& o) {
             // The choices joined by " /// ", the one in effect marked with "*".
             int length = std::snprintf(text, sizeof text, "%s -combo", o.name);
             for (int i = 0; i <= o.max && length < int(sizeof text); ++i)
-                length += std::snprintf(text + length, sizeof text - std::size_t(length),
-                                        "%s%s%s", i == 0 ? " " : " /// ",
-                                        i == o.value() ? "*" : "", o.choices[i]);
+                length +=
+                    std::snprintf(text + length, sizeof text - std::size_t(length), "%s%s%s",
+                                  i == 0 ? " " : " /// ", i == o.value() ? "*" : "", o.choices[i]);
             break;
         }
         case OPTION_BUTTON:

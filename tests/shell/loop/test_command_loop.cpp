@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -9,11 +10,14 @@
 #include <string>
 
 #include "board/position.h"
+#include "search/search_limits.h"
+#include "search/threads.h"
 #include "shell/frontend/input_monitor.h"
 #include "shell/loop/command_loop.h"
 #include "shell/loop/loop_state.h"
 #include "shell/records/book.h"
 #include "shell/records/time_control.h"
+#include "shell/settings/options.h"
 #include "shell/settings/settings.h"
 #include "support/support.h"
 
@@ -26,6 +30,12 @@ std::string run_loop(const std::string& lines) {
     time_control = TimeControl{};
     style = 64;
     xboard_mode = 1;
+    analysis_mode = 0;
+    pondering_on = 0;
+    qcd = 0;
+    nad = 72;
+    own_book = 1;
+    search_limits.multi_pv = 1;
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
     std::string input = lines + "quit\n";
@@ -39,6 +49,18 @@ std::string run_loop(const std::string& lines) {
     close(fds[0]);
     xboard_mode = 0;
     return out;
+}
+
+// What the option cases changed goes back to the start values of the other tests.
+void restore_settings() {
+    analysis_mode = pondering_on = 0;
+    qcd = 0;
+    nad = 72;
+    own_book = 1;
+    search_limits.multi_pv = 1;
+    threads = 1;
+    find_option("Hash", FOR_UCI)->set(16);
+    apply_pending_options("failed");
 }
 
 struct LoopCase {
@@ -119,9 +141,46 @@ const LoopCase CASES[] = {
          EXPECT_EQ(board[sq("e7")], B_PAWN);
          EXPECT_EQ(board[sq("g1")], W_KNIGHT);
      }},
+    {"pondering_on_and_off", "hard\n", [] { EXPECT_EQ(pondering_on, 1); }},
+    {"pondering_off", "hard\neasy\n", [] { EXPECT_EQ(pondering_on, 0); }},
+    {"analysis_mode", "new\nanalyze\n",
+     [] {
+         EXPECT_EQ(analysis_mode, 1);
+         EXPECT_EQ(force_mode, 0);
+     }},
+    {"analysis_exit_waits_in_force_mode", "new\nanalyze\ne2e4\nexit\n",
+     [] {
+         EXPECT_EQ(analysis_mode, 0);
+         EXPECT_EQ(force_mode, 1);
+         EXPECT_EQ(history_top, 1);  // the move was played on the board
+     }},
+    {"options_of_the_feature_lines",
+     "option qcd=5\noption nad=3\noption OwnBook=0\noption Style=conservative\n"
+     "option MultiPV=3\n",
+     [] {
+         EXPECT_EQ(qcd, 5);
+         EXPECT_EQ(nad, 36);
+         EXPECT_EQ(own_book, 0);
+         EXPECT_EQ(style, STYLE_CONSERVATIVE);
+         EXPECT_EQ(search_limits.multi_pv, 3);
+     }},
+    // The table gets the memory the other tables leave, rounded down to a power of two
+    // when it is made; the threads come before or after the memory.
+    {"memory_and_cores", "cores 1\nmemory 200\n",
+     [] {
+         EXPECT_EQ(hash_requested, 200 - other_tables_mb(1));
+         apply_pending_options("failed");
+         EXPECT_EQ(hash, 128);
+         EXPECT_LT(other_tables_mb(1), other_tables_mb(4));
+     }},
+    {"cores_after_memory", "memory 200\ncores 4\n",
+     [] {
+         EXPECT_EQ(threads, std::min(4, hardware_threads()));
+         EXPECT_EQ(hash_requested, 200 - other_tables_mb(threads));
+     }},
+    {"node_rate", "nps 1000\n", [] { EXPECT_EQ(time_control.nps, 1000); }},
     {"no_effect_words",
-     "easy\nhard\nvar\nnovar\nrandom\nunmove\naccepted\nwhite\nblack\n"
-     "computer\nanalyze\nexit\n?\n",
+     "var\nnovar\nrandom\nunmove\naccepted\nwhite\nblack\ncomputer\nexit\n?\n.\n",
      [] {
          EXPECT_EQ(force_mode, 1);
          EXPECT_EQ(history_top, 0);
@@ -136,6 +195,7 @@ TEST_P(CommandLoop, CommandEffects) {
     std::string out = run_loop(c.lines);
     EXPECT_EQ(out, "") << c.lines;
     c.check();
+    restore_settings();
 }
 
 void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }

@@ -249,6 +249,33 @@ const Case CASES[] = {
      HELLO + "pong h\xc3\xa4llo\nError (unknown command): z\xc3\xbcg\n"
              "Error (Nur ein K\xc3\xb6nig auf jeder Seite): setboard\n",
      0, GERMAN_XBOARD_LOG.c_str()},
+    // The options of the feature lines and the protocol's own settings: what they refuse,
+    // written as errors of the command; what they take is silent.
+    {"xboard_options_and_settings", nullptr,
+     "xboard\nprotover 2\noption qcd=5\noption qcd=99\noption OwnBook=yes\noption Style=wild\n"
+     "option  Style = aggressive \noption Clear Hash\noption nosuch=1\noption MultiPV\n"
+     "option Hash=64\noption Move Overhead=5\nmemory x\nmemory -1\ncores 0\ncores two\n"
+     "nps -1\nnps 1x\nmemory 64\ncores 2\nnps 0\nquit\n",
+     HELLO + "Error (qcd takes a whole number from 0 to 64, not 99): option qcd=99\n"
+             "Error (OwnBook takes 1 or 0, not yes): option OwnBook=yes\n"
+             "Error (Style takes Normal, Aggressive or Conservative, not wild): option Style=wild\n"
+             "Error (no option named nosuch): option nosuch=1\n"
+             "Error (MultiPV needs a value): option MultiPV\n"
+             "Error (no option named Hash): option Hash=64\n"
+             "Error (no option named Move Overhead): option Move Overhead=5\n"
+             "Error (memory takes a whole number of megabytes): memory x\n"
+             "Error (memory takes a whole number of megabytes): memory -1\n"
+             "Error (cores takes a whole number from 1): cores 0\n"
+             "Error (cores takes a whole number from 1): cores two\n"
+             "Error (nps takes a whole number from 0): nps -1\n"
+             "Error (nps takes a whole number from 0): nps 1x\n",
+     0, nullptr},
+    // Outside analysis mode "." and "exit" say nothing; "hint" on a mate in one names it,
+    // on a mated position nothing; "bk" out of book says so, in book lists the moves.
+    {"xboard_hint_and_book_listing", nullptr,
+     "xboard\nprotover 2\n.\nexit\nsetboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\nhint\nbk\n"
+     "force\nusermove a1a8\nusermove a1a8\nhint\nquit\n",
+     HELLO + "Hint: a1a8\n no book moves for this position\n\nIllegal move: a1a8\n", 0, nullptr},
     {"xboard_move_errors", nullptr, "xboard\nprotover 2\ne2e5\nKe2\nhello\nquit\n",
      HELLO + "Illegal move: e2e5\nIllegal move: Ke2\nError (unknown command): hello\n", 0, nullptr},
     {"xboard_in_german_reads_english_letters", "lang deu\n",
