@@ -17,8 +17,10 @@ void clear_search_limits() {
 
 Move expected_reply(Move best) {
     if (!best) return 0;
-    const PvLine& line = pv_lines[0];
-    if (pv_line_count > 0 && line.length >= 2 && line.moves[0] == best) return line.moves[1];
+    for (int k = 0; k < pv_line_count; ++k) {
+        const PvLine& line = pv_lines[k];
+        if (line.length >= 2 && line.moves[0] == best) return line.moves[1];
+    }
     make_move(best, 0);
     Move reply = 0;
     TTHit hit{};

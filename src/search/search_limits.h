@@ -42,6 +42,6 @@ extern int pv_line_count;
 extern constinit thread_local int sel_depth;
 
 // The opponent's reply the search expects to the move best of the game position: the
-// second move of the best line when that line begins with best, else the table's move
+// second move of the line that begins with best, if one does, else the table's move
 // in the position after best when it is legal there; 0 when neither is known.
 Move expected_reply(Move best);

@@ -47,6 +47,14 @@ constexpr const char* MESSAGES[MESSAGE_COUNT][LANGUAGE_COUNT] = {
     {"Invalid enpassant square", "Casilla enpassant invalida", "Ung\x81ltiges en-passant-Feld"},
 };
 
+constexpr const char* CONSOLE_TEXTS[CONSOLE_TEXT_COUNT][LANGUAGE_COUNT] = {
+    {"Playing strength: %d Elo", "Fuerza de juego: %d Elo", "Spielst\x84rke: %d Elo"},
+    {"Playing strength: full", "Fuerza de juego: completa", "Spielst\x84rke: volle"},
+    {"elo takes a number from %d to %d, or off", "elo toma un n\xa3mero de %d a %d, u off",
+     "elo nimmt eine Zahl von %d bis %d oder off"},
+    {"Hint", "Sugerencia", "Tipp"},
+};
+
 // Help screens: two lines of introduction, an empty line, the commands with their
 // column padded to 12 characters, an empty line.
 constexpr const char* HELP[LANGUAGE_COUNT] = {
@@ -64,6 +72,8 @@ constexpr const char* HELP[LANGUAGE_COUNT] = {
     "style N|A|C Play style, Normal, Agressive, Conservative\n"
     "take        Take back last move\n"
     "bench       Show nodes per second\n"
+    "elo ####    Playing strength in Elo, 800 to 2000; elo off: full\n"
+    "hint        Suggest a move\n"
     "\n",
 
     "Entra las jugadas en notaci\xa2n algebraica pej e4, Cf3, O-O\n"
@@ -80,6 +90,8 @@ constexpr const char* HELP[LANGUAGE_COUNT] = {
     "style N|A|C Estilo de jugar, Normal, Agresivo, Conservador\n"
     "take        Para retirar la ultima jugada\n"
     "bench       Muestra nodos por segundo\n"
+    "elo ####    Fuerza de juego en Elo, 800 a 2000; elo off: completa\n"
+    "hint        Sugiere una jugada\n"
     "\n",
 
     "Geben Sie Z\x81ge in algebraischer Notation ein, also etwa e4, Sf3, O-O\n"
@@ -97,6 +109,8 @@ constexpr const char* HELP[LANGUAGE_COUNT] = {
     "take        Letzten Zug zur\x81"
     "cknehmen\n"
     "bench       Knoten pro Sekunde zeigen\n"
+    "elo ####    Spielst\x84rke in Elo, 800 bis 2000; elo off: volle\n"
+    "hint        Zug vorschlagen\n"
     "\n",
 };
 
@@ -133,6 +147,8 @@ const char* message(int index) {
 
 const char* help_text() { return HELP[current_language()]; }
 
+const char* console_text(ConsoleText text) { return CONSOLE_TEXTS[text][current_language()]; }
+
 const char* press_enter_text() { return PRESS_ENTER[current_language()]; }
 
 std::string to_utf8(const char* cp437) {
@@ -143,7 +159,7 @@ std::string to_utf8(const char* cp437) {
     };
     static constexpr Letter LETTERS_USED[] = {
         {0x81, "\xc3\xbc"}, {0x84, "\xc3\xa4"}, {0x94, "\xc3\xb6"}, {0xa1, "\xc3\xad"},
-        {0xa2, "\xc3\xb3"}, {0xa4, "\xc3\xb1"}, {0xdf, "\xc3\x9f"},
+        {0xa2, "\xc3\xb3"}, {0xa3, "\xc3\xba"}, {0xa4, "\xc3\xb1"}, {0xdf, "\xc3\x9f"},
     };
     std::string out;
     for (const char* p = cp437; *p != '\0'; ++p) {

@@ -29,6 +29,18 @@ enum : int {
     MESSAGE_COUNT = 27,
 };
 
+// The texts of the console commands added after the message table, which keeps its
+// numbers: the playing strength, its refusal, the hint's word.
+enum ConsoleText : int {
+    TEXT_STRENGTH_ELO,      // "Playing strength: %d Elo"
+    TEXT_FULL_STRENGTH,     // "Playing strength: full"
+    TEXT_STRENGTH_REFUSED,  // "elo takes a number from %d to %d, or off"
+    TEXT_HINT,              // "Hint"
+    CONSOLE_TEXT_COUNT,
+};
+// A console text in the current language (a format where the comment shows one).
+const char* console_text(ConsoleText text);
+
 // Piece letters of the current language, indexed by piece type (0 and 4 are blanks).
 extern char piece_letters[9];
 extern char piece_letters_lower[9];

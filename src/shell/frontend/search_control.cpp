@@ -1,8 +1,14 @@
 #include "shell/frontend/search_control.h"
 
+#include <algorithm>
+
 #include "search/root_search.h"
+#include "search/search_limits.h"
 #include "search/search_stack.h"
+#include "search/strength.h"
+#include "search/threads.h"
 #include "shell/records/time_control.h"
+#include "shell/settings/options.h"
 
 namespace {
 
@@ -36,3 +42,19 @@ void start_clock_now() {
 }
 
 void move_now() { request_stop(); }
+
+Move search_move() {
+    const int elo = playing_elo();
+    if (elo == 0) return search_root();
+    const StrengthLevel level = strength_level(elo);
+    const SearchLimits asked = search_limits;
+    const int helpers = search_with_helpers;
+    search_limits.node_limit = std::min(search_limits.node_limit, level.nodes);
+    search_limits.multi_pv = std::max(search_limits.multi_pv, level.lines);
+    search_with_helpers = 0;  // the budget decides, not the threads
+    const Move best = search_root();
+    search_with_helpers = helpers;
+    search_limits.node_limit = asked.node_limit;
+    search_limits.multi_pv = asked.multi_pv;
+    return choose_at_level(level, best);
+}

@@ -5,6 +5,8 @@
 // found so far (xboard's "?", UCI's "stop").
 #pragma once
 
+#include "board/types.h"
+
 // The next search runs without a clock, to `max_depth` iterations at most (999: no
 // limit). The clock's settings are kept aside until restore_clock.
 void set_clock_aside(int max_depth);
@@ -15,3 +17,9 @@ void restore_clock();
 void start_clock_now();
 // Stops the search in progress; the search returns the best move it has.
 void move_now();
+
+// The search for the engine's move in the game position, at the rating it plays at:
+// full strength is search_root itself; a limited strength searches on one thread within
+// its node budget (and the clock), with the lines its level asks for, and plays the move
+// its level chooses among them. 0 without a legal move.
+Move search_move();

@@ -1,11 +1,14 @@
 #include "shell/loop/command_loop.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <iterator>
 
 #include "board/legal.h"
 #include "board/move.h"
 #include "board/position.h"
+#include "search/strength.h"
 #include "shell/benchmark/bench.h"
 #include "shell/console/display.h"
 #include "shell/console/messages.h"
@@ -19,6 +22,7 @@
 #include "shell/records/fen.h"
 #include "shell/records/notation.h"
 #include "shell/records/time_control.h"
+#include "shell/settings/options.h"
 #include "shell/settings/settings.h"
 #include "shell/startup/io.h"
 #include "shell/startup/startup.h"
@@ -145,6 +149,21 @@ static_assert(std::size(PROTOCOL_COMMANDS) == PROTOCOL_COUNT &&
                   keywords_in_order(PROTOCOL_COMMANDS),
               "one keyword per protocol command, in the order of the ProtocolCommand values");
 constexpr auto PROTOCOL_WORDS = keyword_words(PROTOCOL_COMMANDS);
+
+// Words that are commands only at the console, added after the keyword table.
+enum ConsoleCommand : int {
+    CONSOLE_ELO,
+    CONSOLE_HINT,
+    CONSOLE_COUNT,
+};
+
+constexpr Keyword<ConsoleCommand> CONSOLE_COMMANDS[] = {
+    {"elo", CONSOLE_ELO},
+    {"hint", CONSOLE_HINT},
+};
+static_assert(std::size(CONSOLE_COMMANDS) == CONSOLE_COUNT && keywords_in_order(CONSOLE_COMMANDS),
+              "one keyword per console command, in the order of the ConsoleCommand values");
+constexpr auto CONSOLE_WORDS = keyword_words(CONSOLE_COMMANDS);
 
 // Where the loop goes on after a line: show the board first, or only the prompt.
 enum Entry { BOARD, PROMPT, LEAVE };
@@ -325,6 +344,34 @@ Entry user_move(const char* text) {
     return BOARD;
 }
 
+// "elo": shows the playing strength; "elo N" sets a rating, "elo off" (or 0) full
+// strength, each confirmed in the current language. A word that is neither is refused
+// and changes nothing.
+void console_strength(char* args) {
+    char* p = args;
+    const char* word = next_word(p);
+    long long elo = 0;
+    if (word && strcasecmp(word, "off") != 0) {
+        if (!read_integer(word, &elo) || (elo != 0 && (elo < MIN_ELO || elo > MAX_ELO))) {
+            print_line(console_text(TEXT_STRENGTH_REFUSED), MIN_ELO, MAX_ELO);
+            return;
+        }
+    }
+    if (word) set_playing_elo(int(elo));
+    if (playing_elo() == 0)
+        print_line("%s", console_text(TEXT_FULL_STRENGTH));
+    else
+        print_line(console_text(TEXT_STRENGTH_ELO), playing_elo());
+}
+
+Entry execute_console(ConsoleCommand command, char* args) {
+    if (command == CONSOLE_ELO)
+        console_strength(args);
+    else
+        answer_hint();
+    return PROMPT;
+}
+
 // The words only a front end sends. A take-back has the effect of "take" and is refused
 // with an error line when the game record is too short; a draw offer is declined by
 // playing on, and the front end's replies to the features need no answer.
@@ -436,6 +483,9 @@ void command_loop() {
                 entry = execute_protocol(ProtocolCommand(command), line);
                 continue;
             }
+        } else if ((command = find_keyword(line, CONSOLE_WORDS.data())) >= 0) {
+            entry = execute_console(ConsoleCommand(command), line);
+            continue;
         }
         entry = user_move(line);
     }

@@ -11,6 +11,7 @@
 #include "search/search_limits.h"
 #include "shell/console/display.h"
 #include "shell/console/messages.h"
+#include "shell/frontend/search_control.h"
 #include "shell/loop/command_loop.h"
 #include "shell/loop/listener.h"
 #include "shell/loop/loop_state.h"
@@ -78,14 +79,14 @@ void think_and_move() {
         print_line("%s", message(MSG_BOOK));
     } else if (xboard_mode) {
         begin_listening(SEARCH_OWN_MOVE);
-        move = search_root();
+        move = search_move();
         end_listening();
         // A line that changes the game stopped the search: its move is not played.
         if (search_abandoned()) return;
     } else {
         u32 start = tick_ms();
         print_line("%s", message(MSG_THINKING));
-        move = search_root();
+        move = search_move();
         u32 spent = tick_ms() - start;
         if (post_level == 0) {
             char text[64];
@@ -102,7 +103,7 @@ void finish_turn(Move move) {
     else
         print_line(side == WHITE ? "%d %s" : "%d . . . %s", move_number, move_to_san(move, 1));
 
-    const Move reply = xboard_mode ? expected_reply(move) : 0;
+    const Move reply = expected_reply(move);  // for pondering, and for a hint
     game_result = play_move(move);
     if (game_result != 0) {
         game_end(game_result);

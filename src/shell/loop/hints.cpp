@@ -6,6 +6,7 @@
 #include "search/root_search.h"
 #include "search/search_limits.h"
 #include "search/search_stack.h"
+#include "shell/console/messages.h"
 #include "shell/frontend/search_control.h"
 #include "shell/loop/engine_turn.h"
 #include "shell/loop/listener.h"
@@ -13,6 +14,7 @@
 #include "shell/loop/pondering.h"
 #include "shell/records/book.h"
 #include "shell/records/notation.h"
+#include "shell/settings/settings.h"
 #include "shell/startup/io.h"
 
 namespace {
@@ -78,7 +80,12 @@ void answer_hint() {
         apply_engine_options();
         move = short_search();
     }
-    if (move) print_line("Hint: %s", move_to_coord(move));
+    if (!move) return;
+    // A front end reads coordinates; a person the algebraic notation of the console.
+    if (xboard_mode)
+        print_line("Hint: %s", move_to_coord(move));
+    else
+        print_line("%s: %s", console_text(TEXT_HINT), move_to_san(move, true));
 }
 
 void print_book_listing() {

@@ -3,8 +3,9 @@
 // weights).
 #pragma once
 
-// "Hint: <move>" in coordinates: the predicted reply, or the result of a short search;
-// nothing when the position has no legal move.
+// "Hint: <move>" in coordinates (at the console "Hint: Nf3" in the language's notation):
+// the predicted reply, or the result of a short search; nothing when the position has no
+// legal move.
 void answer_hint();
 
 // "bk": one line per book move of the game position, each starting with a blank, then

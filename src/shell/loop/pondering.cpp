@@ -78,7 +78,7 @@ void ponder() {
     if (log_stream) log_line(log_stream, "[ponder] on %s", reply_coordinates);
     set_clock_aside(time_control.max_depth);
     begin_listening(SEARCH_PONDER);
-    const Move best = search_root();
+    const Move best = search_move();
     restore_clock();
     const bool hit =
         listening_kind() == SEARCH_OWN_MOVE || (!listener_stopped() && wait_for_ponder_reply());

@@ -1,5 +1,6 @@
 #include "shell/settings/config.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -15,7 +16,7 @@ namespace {
 
 // The keys of the configuration file besides the options' own (hash, threads, qcd, nad,
 // tsf: the options table gives their names and ranges). "easy", "hard", "fut1" and
-// "fut2" are known keys that have no effect.
+// "fut2" are known keys that have no effect; "elo" is the playing strength.
 enum ConfigKey : int {
     INI_EASY,
     INI_HARD,
@@ -23,12 +24,13 @@ enum ConfigKey : int {
     INI_FUT1,
     INI_FUT2,
     INI_LANG,
+    INI_ELO,
     CONFIG_KEY_COUNT,
 };
 
 constexpr Keyword<ConfigKey> CONFIG_KEYS[] = {
-    {"easy", INI_EASY}, {"hard", INI_HARD}, {"log", INI_LOG},
-    {"fut1", INI_FUT1}, {"fut2", INI_FUT2}, {"lang", INI_LANG},
+    {"easy", INI_EASY}, {"hard", INI_HARD}, {"log", INI_LOG}, {"fut1", INI_FUT1},
+    {"fut2", INI_FUT2}, {"lang", INI_LANG}, {"elo", INI_ELO},
 };
 static_assert(std::size(CONFIG_KEYS) == CONFIG_KEY_COUNT && keywords_in_order(CONFIG_KEYS),
               "one word per configuration key, in the order of the ConfigKey values");
@@ -91,6 +93,10 @@ void apply_config_line(char* text) {
                 default:
                     break;
             }
+            break;
+        case INI_ELO:
+            // 0 (or less) plays at full strength; another rating is kept within the range.
+            set_playing_elo(std::max(parse_int(text), 0));
             break;
         case INI_LANG: {
             // Only the first three letters of the value name the language.

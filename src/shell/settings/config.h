@@ -1,5 +1,5 @@
 // The configuration file "quirn.ini": hash size, search threads, search parameters, time
-// safety margin, log and language, read once at start-up.
+// safety margin, log, language and playing strength, read once at start-up.
 #pragma once
 
 #include <cstdio>

@@ -9,6 +9,7 @@
 
 #include "board/attacks.h"
 #include "search/search_limits.h"
+#include "search/strength.h"
 #include "search/threads.h"
 #include "search/tt.h"
 #include "shell/frontend/input_monitor.h"
@@ -21,6 +22,8 @@ int own_book = 1;
 int ponder_option = 0;
 int move_overhead = 10;
 int hash_requested = 16;
+int limit_strength = 0;
+int strength_elo = 1500;
 
 namespace {
 
@@ -75,6 +78,12 @@ const EngineOption ENGINE_OPTIONS[] = {
     // xboard's clock has tsf for the same purpose.
     {"Move Overhead", OPTION_SPIN, 0, MAX_MOVE_OVERHEAD, nullptr, FOR_UCI, INI_NONE,
      [] { return move_overhead; }, [](int v) { move_overhead = v; }},
+    // The playing strength: UCI_Elo counts while UCI_LimitStrength is on (quirn.ini's and
+    // the console's "elo" set both).
+    {"UCI_LimitStrength", OPTION_CHECK, 0, 1, nullptr, FOR_BOTH, INI_NONE,
+     [] { return limit_strength; }, [](int v) { limit_strength = v; }},
+    {"UCI_Elo", OPTION_SPIN, MIN_ELO, MAX_ELO, nullptr, FOR_BOTH, INI_NONE,
+     [] { return strength_elo; }, [](int v) { strength_elo = v; }},
 };
 const std::size_t ENGINE_OPTION_COUNT = std::size(ENGINE_OPTIONS);
 
@@ -140,6 +149,13 @@ void option_refusal(const EngineOption& o, const char* text, const CheckWords& w
             std::snprintf(out, size, "%s takes no value", o.name);
             break;
     }
+}
+
+int playing_elo() { return limit_strength && strength_elo < MAX_ELO ? strength_elo : 0; }
+
+void set_playing_elo(int elo) {
+    limit_strength = elo > 0;
+    if (elo > 0) strength_elo = std::clamp(elo, MIN_ELO, MAX_ELO);
 }
 
 bool apply_pending_options(const char* failure) {

@@ -63,6 +63,15 @@ extern int own_book;        // 1: the engine answers from its opening book
 extern int ponder_option;   // UCI's "Ponder": the front end may send "go ponder"
 extern int move_overhead;   // UCI: milliseconds kept back from the clock for the GUI
 extern int hash_requested;  // the table size last asked for, in MB
+extern int limit_strength;  // UCI_LimitStrength: 1 plays at the rating of UCI_Elo
+extern int strength_elo;    // UCI_Elo
+
+// The rating the engine plays at: UCI_Elo while UCI_LimitStrength is on, else 0 (full
+// strength).
+int playing_elo();
+// Sets the playing rating as quirn.ini and the console do: 0 is full strength, another
+// number is clamped to the range of UCI_Elo and turns the limit on.
+void set_playing_elo(int elo);
 
 // Options whose change takes effect at the next search, because it rebuilds tables or
 // starts threads: the table size and the search threads. Called between searches; returns

@@ -249,6 +249,13 @@ void wait_for_stop() {
 // The last line of a search: the best line with the final counts. A search that ended
 // in its preliminary pass (a mate in one, a single legal move, depth 1) reports its move.
 void report_result(Move best) {
+    // At a limited strength the move played can be another line's: that line is shown.
+    for (int k = 1; k < pv_line_count; ++k) {
+        if (pv_lines[k].moves[0] == best) {
+            print_info(pv_lines[k], 1);
+            return;
+        }
+    }
     if (pv_line_count == 0 || pv_lines[0].moves[0] != best) {
         PvLine& line = pv_lines[0];
         line.score = best_score;
@@ -298,7 +305,7 @@ void go(char* args) {
         search_limits.mate_moves = go_limits.mate;
         search_limits.move_count = go_limits.search_move_count;
         std::copy_n(go_limits.search_moves, go_limits.search_move_count, search_limits.moves);
-        best = search_root();
+        best = search_move();
         restore_clock();
         report_result(best);
         reply = expected_reply(best);

@@ -49,6 +49,8 @@ const std::string HELLO =
     "feature option=\"qcd -spin 0 0 64\"\n"
     "feature option=\"nad -spin 6 0 64\"\n"
     "feature option=\"tsf -spin 0 0 60\"\n"
+    "feature option=\"UCI_LimitStrength -check 0\"\n"
+    "feature option=\"UCI_Elo -spin 1500 800 2000\"\n"
     "feature myname=\"Quirn v1.9 QX\"\n"
     "feature done=1\n";
 
@@ -162,6 +164,8 @@ struct UciDefaults {
     const char* style = "Normal";
     int qcd = 0, nad = 6, tsf = 0, overhead = 10;
     int threads = 1;
+    const char* limit_strength = "false";
+    int elo = 1500;
 };
 
 // A thread count as the engine takes it: at most the machine's hardware threads.
@@ -180,7 +184,9 @@ std::string uci_greeting(const UciDefaults& d = {}) {
            spin("MultiPV", d.multi_pv, 1, 256) + "option name Style type combo default " + d.style +
            " var Normal var Aggressive var Conservative\n" + spin("qcd", d.qcd, 0, 64) +
            spin("nad", d.nad, 0, 64) + spin("tsf", d.tsf, 0, 60) +
-           spin("Move Overhead", d.overhead, 0, 5000) + "uciok\n";
+           spin("Move Overhead", d.overhead, 0, 5000) +
+           "option name UCI_LimitStrength type check default " + d.limit_strength + "\n" +
+           spin("UCI_Elo", d.elo, 800, 2000) + "uciok\n";
 }
 // After "uci" the protocol starts on a fresh line, as after "xboard".
 std::string uci_hello(const UciDefaults& d = {}) { return FRESH_LINE + uci_greeting(d); }
@@ -734,3 +740,11 @@ TEST(TranscriptResources, ReadOnlyFolder) {
 }
 
 }  // namespace
+
+// "hint" at the console names a move in the language's notation and plays nothing: the
+// same side is to move after it.
+TEST(TranscriptConsole, HintNamesAMoveAndPlaysNothing) {
+    Session run = session("3\n\nsetboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\nhint\nhint\nquit\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\nTipp: Ta8#\n1 \nTipp: Ta8#\n1 "), std::string::npos) << run.out;
+}

@@ -1,0 +1,65 @@
+#include "search/strength.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <iterator>
+
+#include "search/search.h"
+#include "search/search_limits.h"
+#include "search/strength_table.h"
+
+namespace {
+
+static_assert(STRENGTH_ANCHORS[0].elo == MIN_ELO);
+static_assert(STRENGTH_ANCHORS[std::size(STRENGTH_ANCHORS) - 1].elo == MAX_ELO);
+
+// xorshift64*: a small generator of its own, so that the choice neither disturbs nor
+// depends on any other random numbers of the engine; seeded from the calendar time.
+u64 random_state = u64(std::time(nullptr)) * 0x9e3779b97f4a7c15ULL | 1;
+
+u64 next_random() {
+    random_state ^= random_state >> 12;
+    random_state ^= random_state << 25;
+    random_state ^= random_state >> 27;
+    return random_state * 0x2545f4914f6cdd1dULL;
+}
+
+int between(int a, int b, double t) { return int(std::lround(a + (b - a) * t)); }
+
+}  // namespace
+
+StrengthLevel strength_level(int elo) {
+    if (elo >= MAX_ELO) return {NO_NODE_LIMIT, 1, 0, 0};
+    elo = std::max(elo, MIN_ELO);
+    std::size_t i = 1;
+    while (STRENGTH_ANCHORS[i].elo < elo) ++i;
+    const StrengthAnchor& low = STRENGTH_ANCHORS[i - 1];
+    const StrengthAnchor& high = STRENGTH_ANCHORS[i];
+    const double t = double(elo - low.elo) / double(high.elo - low.elo);
+    const double nodes = double(low.nodes) * std::pow(double(high.nodes) / double(low.nodes), t);
+    return {u64(std::llround(nodes)), between(low.lines, high.lines, t),
+            between(low.noise, high.noise, t), between(low.max_drop, high.max_drop, t)};
+}
+
+void strength_seed(u64 seed) { random_state = seed ? seed : 0x9e3779b97f4a7c15ULL; }
+
+Move choose_at_level(const StrengthLevel& level, Move best) {
+    if (level.noise <= 0 || pv_line_count < 2) return best;
+    const int top = pv_lines[0].score;
+    // A mate for the engine is played as found.
+    if (top >= MATE_BOUND) return best;
+    Move chosen = best;
+    long long chosen_value = -(1LL << 40);
+    for (int k = 0; k < pv_line_count; ++k) {
+        const PvLine& line = pv_lines[k];
+        if (line.length < 1 || top - line.score > level.max_drop) continue;
+        const long long value =
+            line.score + static_cast<long long>(next_random() % u64(level.noise + 1));
+        if (value > chosen_value) {
+            chosen_value = value;
+            chosen = line.moves[0];
+        }
+    }
+    return chosen;
+}

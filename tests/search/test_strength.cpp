@@ -1,0 +1,89 @@
+// Playing strengths: the rating's settings from the table, and the choice among the
+// lines a search found.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+#include "search/search.h"
+#include "search/search_limits.h"
+#include "search/strength.h"
+#include "search/strength_table.h"
+
+namespace {
+
+TEST(Strength, LevelsFollowTheTableAndGrowWithTheRating) {
+    // An anchor's rating gives its settings; full strength has no limit.
+    for (const StrengthAnchor& a : STRENGTH_ANCHORS) {
+        if (a.elo == MAX_ELO) continue;
+        const StrengthLevel level = strength_level(a.elo);
+        EXPECT_EQ(level.nodes, a.nodes) << a.elo;
+        EXPECT_EQ(level.lines, a.lines) << a.elo;
+        EXPECT_EQ(level.noise, a.noise) << a.elo;
+        EXPECT_EQ(level.max_drop, a.max_drop) << a.elo;
+    }
+    EXPECT_EQ(strength_level(MAX_ELO).nodes, NO_NODE_LIMIT);
+    EXPECT_EQ(strength_level(MAX_ELO).noise, 0);
+    EXPECT_EQ(strength_level(MIN_ELO - 500).nodes, strength_level(MIN_ELO).nodes);
+    // Every step up searches more and chooses more soberly.
+    StrengthLevel below = strength_level(MIN_ELO);
+    for (int elo = MIN_ELO + 10; elo < MAX_ELO; elo += 10) {
+        const StrengthLevel level = strength_level(elo);
+        EXPECT_GE(level.nodes, below.nodes) << elo;
+        EXPECT_LE(level.noise, below.noise) << elo;
+        EXPECT_LE(level.max_drop, below.max_drop) << elo;
+        below = level;
+    }
+    // Halfway between two anchors the budget is their geometric mean.
+    const StrengthAnchor& a = STRENGTH_ANCHORS[1];
+    const StrengthAnchor& b = STRENGTH_ANCHORS[2];
+    const double mean = std::sqrt(double(a.nodes) * double(b.nodes));
+    EXPECT_NEAR(double(strength_level((a.elo + b.elo) / 2).nodes), mean, 1.0);
+}
+
+// Lines of a search as the root search leaves them: moves 1, 2, 3 with their scores.
+void set_lines(const std::vector<int>& scores) {
+    pv_line_count = int(scores.size());
+    for (int k = 0; k < pv_line_count; ++k) {
+        pv_lines[k] = PvLine{};
+        pv_lines[k].score = scores[std::size_t(k)];
+        pv_lines[k].length = 1;
+        pv_lines[k].moves[0] = Move(k + 1);
+    }
+}
+
+// The moves chosen in n choices from the same seed.
+std::vector<Move> choices(const StrengthLevel& level, u64 seed, int n = 200) {
+    strength_seed(seed);
+    std::vector<Move> chosen;
+    for (int i = 0; i < n; ++i) chosen.push_back(choose_at_level(level, pv_lines[0].moves[0]));
+    return chosen;
+}
+
+TEST(Strength, ChoiceAmongLinesIsBoundedAndReproducible) {
+    set_lines({40, 20, -200});
+    const StrengthLevel level{1000, 3, 100, 100};
+    const std::vector<Move> first = choices(level, 7);
+    EXPECT_EQ(first, choices(level, 7));  // the same seed, the same choices
+    EXPECT_NE(first, choices(level, 8));
+    int second = 0;
+    for (Move m : first) {
+        EXPECT_NE(m, Move(3));  // 240 below the best: never played
+        second += m == Move(2);
+    }
+    // The second line wins when its noise beats the first's by more than 20: a fair
+    // share, never all.
+    EXPECT_GT(second, 20);
+    EXPECT_LT(second, 120);
+
+    // Without noise, with one line, and with a mate found, the best move is played.
+    EXPECT_EQ(choices({1000, 3, 0, 100}, 7, 20), std::vector<Move>(20, Move(1)));
+    set_lines({40});
+    EXPECT_EQ(choices(level, 7, 20), std::vector<Move>(20, Move(1)));
+    set_lines({MATE_SCORE - 3, MATE_SCORE - 5, 0});
+    EXPECT_EQ(choices({1000, 3, 100, 100000}, 7, 20), std::vector<Move>(20, Move(1)));
+    pv_line_count = 0;
+}
+
+}  // namespace
