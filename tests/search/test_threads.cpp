@@ -18,13 +18,6 @@ namespace {
 // Enough threads to share the table for real, few enough for a loaded machine.
 int some_threads() { return hardware_threads() < 4 ? hardware_threads() : 4; }
 
-// The sanitizer builds search many times slower and look at their input less often.
-#if defined(QUIRN_SANITIZE) || defined(QUIRN_TSAN)
-constexpr int SLOW = 5;
-#else
-constexpr int SLOW = 1;
-#endif
-
 constexpr const char* KIWIPETE =
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 

@@ -16,6 +16,15 @@
 
 #include "support/runner.h"
 
+// The sanitizer builds search many times slower and look at their input less often: a
+// live dialogue gives their answers this many times the time. The bounds are the
+// engine's own in the release build.
+#if defined(QUIRN_SANITIZE) || defined(QUIRN_TSAN)
+constexpr int SLOW = 5;
+#else
+constexpr int SLOW = 1;
+#endif
+
 // Files for the engine's scratch directory: name and contents.
 using EngineFiles = std::vector<std::pair<std::string, std::string>>;
 

@@ -32,11 +32,11 @@ void expect_within_budget(long long nodes, int elo, const std::string& context) 
 
 TEST(PlayingStrength, ReachesTheSearchInEveryMode) {
     const std::string ini = "log 1\n";
-    RunResult uci = run_binary(
-        {.input = "uci\nsetoption name UCI_LimitStrength value true\n"
-                  "setoption name UCI_Elo value 1400\nposition fen " +
-                  std::string(MIDDLE_GAME) + "\ngo wtime 600000 btime 600000\n",
-         .files = {{"quirn.ini", ini}}});
+    RunResult uci =
+        run_binary({.input = "uci\nsetoption name UCI_LimitStrength value true\n"
+                             "setoption name UCI_Elo value 1400\nposition fen " +
+                             std::string(MIDDLE_GAME) + "\ngo wtime 600000 btime 600000\n",
+                    .files = {{"quirn.ini", ini}}});
     EXPECT_NE(uci.out.find("\nbestmove "), std::string::npos) << uci.out;
     expect_within_budget(thought_nodes(uci.log), 1400, uci.out);
 
@@ -48,16 +48,16 @@ TEST(PlayingStrength, ReachesTheSearchInEveryMode) {
     EXPECT_NE(xboard.out.find("\nmove "), std::string::npos) << xboard.out;
     expect_within_budget(thought_nodes(xboard.log), 1200, xboard.out);
 
-    RunResult console = run_binary(
-        {.input = "1\n\nelo 1000\nsetboard " + std::string(MIDDLE_GAME) + "\ngo\n",
-         .files = {{"quirn.ini", ini}}});
+    RunResult console =
+        run_binary({.input = "1\n\nelo 1000\nsetboard " + std::string(MIDDLE_GAME) + "\ngo\n",
+                    .files = {{"quirn.ini", ini}}});
     EXPECT_NE(console.out.find("Playing strength: 1000 Elo"), std::string::npos) << console.out;
     expect_within_budget(thought_nodes(console.log), 1000, console.out);
 
     // Off is full strength: the same search runs far past any budget.
-    RunResult full = run_binary({.input = "xboard\nprotover 2\nst 1\nsetboard " +
-                                          std::string(MIDDLE_GAME) + "\ngo\n",
-                                 .files = {{"quirn.ini", ini}}});
+    RunResult full = run_binary(
+        {.input = "xboard\nprotover 2\nst 1\nsetboard " + std::string(MIDDLE_GAME) + "\ngo\n",
+         .files = {{"quirn.ini", ini}}});
     EXPECT_GT(thought_nodes(full.log), static_cast<long long>(strength_level(MAX_ELO - 1).nodes))
         << full.log;
 }

@@ -14,12 +14,6 @@
 
 namespace {
 
-#if defined(QUIRN_SANITIZE)
-constexpr int SLOW = 5;
-#else
-constexpr int SLOW = 1;
-#endif
-
 constexpr const char* KIWIPETE =
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 // A quiet middle game, out of book, Black to move.

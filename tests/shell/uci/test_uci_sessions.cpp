@@ -11,14 +11,6 @@
 
 namespace {
 
-// The sanitizer build searches some twenty times slower, and so looks at its input less
-// often: its answers get more time. The bounds are the engine's own in the release build.
-#if defined(QUIRN_SANITIZE)
-constexpr int SLOW = 5;
-#else
-constexpr int SLOW = 1;
-#endif
-
 // One info line, read back.
 struct Info {
     int depth = 0, multipv = 0, time = 0;
