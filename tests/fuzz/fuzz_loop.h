@@ -31,6 +31,7 @@
 #include "search/root_search.h"
 #include "search/search.h"
 #include "search/search_limits.h"
+#include "search/strength.h"
 #include "shell/console/messages.h"
 #include "shell/frontend/input_monitor.h"
 #include "shell/loop/loop_state.h"
@@ -226,6 +227,9 @@ inline void reset_engine_state() {
     pondering_on = 0;
     search_limits = SearchLimits{};
     move_overhead = 10;
+    limit_strength = 0;
+    strength_elo = 1500;
+    strength_seed(1);
     check_counter = 0;
     book_seed(1);
     fake_now = 0;
