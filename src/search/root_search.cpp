@@ -34,6 +34,7 @@ constinit thread_local int root_alpha = -INFINITE_SCORE;
 constinit thread_local int root_beta = INFINITE_SCORE;
 constinit thread_local int easy_move = 0;
 RootProgress root_progress = {0, 0, 0};
+FirstPass first_pass;
 int own_material_percent[5] = {100, 100, 100, 100, 100};
 int opponent_material_percent[5] = {100, 100, 100, 100, 100};
 
@@ -185,6 +186,8 @@ void preliminary_pass(RootSearch& rs) {
     if (list[0].score == -INFINITE_SCORE) list[0].score = DRAW_SCORE;
     best_score = list[0].score;
     rs.first_score = list[0].score;
+    first_pass.count = rs.count;
+    std::copy_n(list, rs.count, first_pass.moves);
 }
 
 // Whether the entered root move m draws at once (a draw the root list marks, or one by

@@ -62,6 +62,15 @@ struct RootProgress {
 };
 extern RootProgress root_progress;
 
+// The root moves of the main thread's last search with the scores of its first pass
+// (a ply and the quiescence search each), best first: what a search too short for lines
+// of play knows of each move.
+struct FirstPass {
+    int count;
+    MoveSlot moves[MAX_MOVES];
+};
+extern FirstPass first_pass;
+
 // The moves a mate score promises: positive when the engine mates, negative when it is
 // mated, 0 for other scores.
 int mate_distance(int score);

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iterator>
 
+#include "search/root_search.h"
 #include "search/search.h"
 #include "search/search_limits.h"
 #include "search/strength_table.h"
@@ -45,20 +46,26 @@ StrengthLevel strength_level(int elo) {
 void strength_seed(u64 seed) { random_state = seed ? seed : 0x9e3779b97f4a7c15ULL; }
 
 Move choose_at_level(const StrengthLevel& level, Move best) {
-    if (level.noise <= 0 || pv_line_count < 2) return best;
-    const int top = pv_lines[0].score;
+    if (level.noise <= 0) return best;
+    // The candidates: the lines of play, or, when the budget did not reach a second line,
+    // the root moves with the scores of the first pass.
+    const bool lines = pv_line_count >= 2;
+    const int count = lines ? pv_line_count : first_pass.count;
+    auto score_of = [&](int k) { return lines ? pv_lines[k].score : first_pass.moves[k].score; };
+    auto move_of = [&](int k) { return lines ? pv_lines[k].moves[0] : first_pass.moves[k].move; };
+    if (count < 2) return best;
+    const int top = score_of(0);
     // A mate for the engine is played as found.
     if (top >= MATE_BOUND) return best;
     Move chosen = best;
     long long chosen_value = -(1LL << 40);
-    for (int k = 0; k < pv_line_count; ++k) {
-        const PvLine& line = pv_lines[k];
-        if (line.length < 1 || top - line.score > level.max_drop) continue;
+    for (int k = 0; k < count; ++k) {
+        if (top - score_of(k) > level.max_drop || !move_of(k)) continue;
         const long long value =
-            line.score + static_cast<long long>(next_random() % u64(level.noise + 1));
+            score_of(k) + static_cast<long long>(next_random() % u64(level.noise + 1));
         if (value > chosen_value) {
             chosen_value = value;
-            chosen = line.moves[0];
+            chosen = move_of(k);
         }
     }
     return chosen;

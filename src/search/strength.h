@@ -26,5 +26,6 @@ void strength_seed(u64 seed);
 
 // The move to play at the level after a search that returned best: the line with the
 // highest score plus its random preference, among the lines of the search whose score is
-// within max_drop of the best line's. best when no other line qualifies.
+// within max_drop of the best line's (or, when the budget did not reach a second line,
+// among the root moves by their first-pass scores). best when no other move qualifies.
 Move choose_at_level(const StrengthLevel& level, Move best);

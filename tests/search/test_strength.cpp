@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "search/root_search.h"
 #include "search/search.h"
 #include "search/search_limits.h"
 #include "search/strength.h"
@@ -79,8 +80,19 @@ TEST(Strength, ChoiceAmongLinesIsBoundedAndReproducible) {
 
     // Without noise, with one line, and with a mate found, the best move is played.
     EXPECT_EQ(choices({1000, 3, 0, 100}, 7, 20), std::vector<Move>(20, Move(1)));
+    first_pass.count = 0;
     set_lines({40});
     EXPECT_EQ(choices(level, 7, 20), std::vector<Move>(20, Move(1)));
+    // A search too short for a second line chooses among the first pass's moves.
+    first_pass.count = 3;
+    for (int k = 0; k < 3; ++k) first_pass.moves[k] = {Move(11 + k), 30 - 60 * k};
+    int others = 0;
+    for (Move m : choices(level, 9)) {
+        EXPECT_TRUE(m == Move(11) || m == Move(12)) << m;
+        others += m == Move(12);
+    }
+    EXPECT_GT(others, 0);
+    first_pass.count = 0;
     set_lines({MATE_SCORE - 3, MATE_SCORE - 5, 0});
     EXPECT_EQ(choices({1000, 3, 100, 100000}, 7, 20), std::vector<Move>(20, Move(1)));
     pv_line_count = 0;
