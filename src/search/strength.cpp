@@ -1,6 +1,9 @@
 #include "search/strength.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <iterator>
@@ -16,8 +19,14 @@ static_assert(STRENGTH_ANCHORS[0].elo == MIN_ELO);
 static_assert(STRENGTH_ANCHORS[std::size(STRENGTH_ANCHORS) - 1].elo == MAX_ELO);
 
 // xorshift64*: a small generator of its own, so that the choice neither disturbs nor
-// depends on any other random numbers of the engine; seeded from the calendar time.
-u64 random_state = u64(std::time(nullptr)) * 0x9e3779b97f4a7c15ULL | 1;
+// depends on any other random numbers of the engine. Seeded from the clock in
+// nanoseconds and the process number: two games started in the same second (a match
+// runner's concurrent games) still choose differently.
+u64 start_seed() {
+    const u64 ns = u64(std::chrono::steady_clock::now().time_since_epoch().count());
+    return (u64(std::time(nullptr)) ^ ns ^ (u64(getpid()) << 32)) * 0x9e3779b97f4a7c15ULL | 1;
+}
+u64 random_state = start_seed();
 
 u64 next_random() {
     random_state ^= random_state >> 12;
