@@ -54,11 +54,12 @@ TEST(PlayingStrength, ReachesTheSearchInEveryMode) {
     EXPECT_NE(console.out.find("Playing strength: 1000 Elo"), std::string::npos) << console.out;
     expect_within_budget(thought_nodes(console.log), 1000, console.out);
 
-    // Off is full strength: the same search runs far past any budget.
+    // Off is full strength: the same search runs far past the budgets above (a second of
+    // it, even in the sanitizer build).
     RunResult full = run_binary(
         {.input = "xboard\nprotover 2\nst 1\nsetboard " + std::string(MIDDLE_GAME) + "\ngo\n",
          .files = {{"quirn.ini", ini}}});
-    EXPECT_GT(thought_nodes(full.log), static_cast<long long>(strength_level(MAX_ELO - 1).nodes))
+    EXPECT_GT(thought_nodes(full.log), 4 * static_cast<long long>(strength_level(1400).nodes))
         << full.log;
 }
 
