@@ -16,7 +16,7 @@
 #include "shell/loop/listener.h"
 #include "shell/loop/loop_state.h"
 #include "shell/loop/pondering.h"
-#include "shell/records/book.h"
+#include "shell/records/book_answer.h"
 #include "shell/records/clock.h"
 #include "shell/records/notation.h"
 #include "shell/records/time_control.h"
@@ -39,29 +39,7 @@ int no_move_result() {
     return side == WHITE ? RESULT_WHITE_MATED : RESULT_BLACK_MATED;
 }
 
-constexpr const char* BOOK_ERROR_LOST = "the bad book move is not recorded";
-
 }  // namespace
-
-Move book_move() {
-    BookView view = build_book_view();
-    BookMove found = book_probe(view);
-    if (!found) return 0;
-    // Read back as the user's moves are: the book writes its promotions with English
-    // letters, whatever the language.
-    const char* text = book_move_text(found);
-    int result = parse_move(text, root_moves, root_move_count, ENGLISH_LETTERS);
-    if (result >= 0) return Move(result);
-    std::FILE* errors = std::fopen(ERROR_FILE_NAME, "a");
-    if (!errors) {
-        report_file_problem("cannot open", ERROR_FILE_NAME, errno, BOOK_ERROR_LOST);
-        return 0;
-    }
-    if (!log_line(errors, "bad book move = %s pos = %s", text, key_text(book_key(view))))
-        report_file_problem("cannot write", ERROR_FILE_NAME, errno, BOOK_ERROR_LOST);
-    std::fclose(errors);
-    return 0;
-}
 
 void think_and_move() {
     // Only moves played in force mode can lead here without a legal move: the game is

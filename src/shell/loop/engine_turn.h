@@ -13,7 +13,3 @@ bool clock_follows_turns();
 // The options set since the last search take effect (the table size, the threads); ends
 // the process with status 1 when not even the smallest tables can be had.
 void apply_engine_options();
-
-// A book move that is legal in the game position, or 0. A book move that is not legal
-// (another position with the same book key) is reported in the error file.
-Move book_move();

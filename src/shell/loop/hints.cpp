@@ -12,8 +12,9 @@
 #include "shell/loop/listener.h"
 #include "shell/loop/loop_state.h"
 #include "shell/loop/pondering.h"
-#include "shell/records/book.h"
+#include "shell/records/book_answer.h"
 #include "shell/records/notation.h"
+#include "shell/records/polyglot_book.h"
 #include "shell/settings/settings.h"
 #include "shell/startup/io.h"
 
@@ -23,22 +24,20 @@ namespace {
 constexpr u64 HINT_NODES = 200000;
 
 // The listing of the position it was prepared in: lines ended by line feeds.
-char prepared_listing[BOOK_MAX_MOVES * 24 + 64];
+char prepared_listing[MAX_MOVES * 24 + 64];
 
 // The listing's lines into out, each "<blank><move> <weight>%" and a line feed.
 void make_listing(char* out, std::size_t size) {
     int length = 0;
     out[0] = 0;
-    BookMove moves[BOOK_MAX_MOVES];
-    int weights[BOOK_MAX_MOVES];
-    const int count = book_candidates(build_book_view(), moves, weights);
-    for (int i = 0; i < count && length < int(size); ++i) {
-        const int found =
-            parse_move(book_move_text(moves[i]), root_moves, root_move_count, ENGLISH_LETTERS);
-        if (found < 0) continue;  // another position's move under the same key
-        length += std::snprintf(out + length, size - std::size_t(length), " %s %d%%\n",
-                                move_to_san(Move(found), true), weights[i]);
-    }
+    Move moves[MAX_MOVES];
+    int weights[MAX_MOVES];
+    const int count = book_choices(moves, weights, MAX_MOVES);
+    // A polyglot book's weights are its own numbers, the built-in book's per cent.
+    const char* unit = polyglot_book_open() ? "" : "%";
+    for (int i = 0; i < count && length < int(size); ++i)
+        length += std::snprintf(out + length, size - std::size_t(length), " %s %d%s\n",
+                                move_to_san(moves[i], true), weights[i], unit);
     if (length == 0) std::snprintf(out, size, " %s\n", "no book moves for this position");
 }
 

@@ -19,8 +19,8 @@ enum BookFileProblem {
     BOOK_FILE_OK,
     BOOK_FILE_UNREADABLE,  // it cannot be opened or mapped (errno tells why)
     BOOK_FILE_EMPTY,
-    BOOK_FILE_TORN,        // its size is no whole number of entries
-    BOOK_FILE_UNSORTED,    // its keys do not ascend
+    BOOK_FILE_TORN,      // its size is no whole number of entries
+    BOOK_FILE_UNSORTED,  // its keys do not ascend
 };
 
 // Opens the file as the book in use; on a problem the book in use before stays.

@@ -21,6 +21,7 @@
 #include "shell/frontend/search_control.h"
 #include "shell/loop/engine_turn.h"
 #include "shell/loop/loop_state.h"
+#include "shell/records/book_answer.h"
 #include "shell/records/fen.h"
 #include "shell/records/notation.h"
 #include "shell/records/time_control.h"

@@ -56,9 +56,11 @@ TEST_F(BookFiles, EntriesOfAPositionAndTheirMoves) {
     // Keys ascend in the file; sort the three positions' entries by key.
     std::vector<std::pair<u64, std::vector<std::string>>> positions = {
         {key_of(START),
-         {entry(key_of(START), book_move("e2e4"), 100), entry(key_of(START), book_move("d2d4"), 50)}},
+         {entry(key_of(START), book_move("e2e4"), 100),
+          entry(key_of(START), book_move("d2d4"), 50)}},
         {key_of(CASTLING),
-         {entry(key_of(CASTLING), book_move("e1h1"), 7), entry(key_of(CASTLING), book_move("e1a1"), 3)}},
+         {entry(key_of(CASTLING), book_move("e1h1"), 7),
+          entry(key_of(CASTLING), book_move("e1a1"), 3)}},
         {key_of(PROMOTION), {entry(key_of(PROMOTION), book_move("a7a8", 4), 1)}},
     };
     std::sort(positions.begin(), positions.end());
