@@ -53,6 +53,9 @@ constexpr const char* CONSOLE_TEXTS[CONSOLE_TEXT_COUNT][LANGUAGE_COUNT] = {
     {"elo takes a number from %d to %d, or off", "elo toma un n\xa3mero de %d a %d, u off",
      "elo nimmt eine Zahl von %d bis %d oder off"},
     {"Hint", "Sugerencia", "Tipp"},
+    {"Book: %s", "Libro: %s", "Buch: %s"},
+    {"Book: built-in", "Libro: el propio", "Buch: das eingebaute"},
+    {"Book %s refused: %s", "Libro %s rechazado: %s", "Buch %s abgelehnt: %s"},
 };
 
 // Help screens: two lines of introduction, an empty line, the commands with their
@@ -74,6 +77,7 @@ constexpr const char* HELP[LANGUAGE_COUNT] = {
     "bench       Show nodes per second\n"
     "elo ####    Playing strength in Elo, 800 to 2000; elo off: full\n"
     "hint        Suggest a move\n"
+    "book FILE   Polyglot opening book; book alone: the built-in book\n"
     "\n",
 
     "Entra las jugadas en notaci\xa2n algebraica pej e4, Cf3, O-O\n"
@@ -92,6 +96,7 @@ constexpr const char* HELP[LANGUAGE_COUNT] = {
     "bench       Muestra nodos por segundo\n"
     "elo ####    Fuerza de juego en Elo, 800 a 2000; elo off: completa\n"
     "hint        Sugiere una jugada\n"
+    "book FILE   Libro polyglot de aperturas; book solo: el propio\n"
     "\n",
 
     "Geben Sie Z\x81ge in algebraischer Notation ein, also etwa e4, Sf3, O-O\n"
@@ -111,6 +116,8 @@ constexpr const char* HELP[LANGUAGE_COUNT] = {
     "bench       Knoten pro Sekunde zeigen\n"
     "elo ####    Spielst\x84rke in Elo, 800 bis 2000; elo off: volle\n"
     "hint        Zug vorschlagen\n"
+    "book FILE   Polyglot-Er\x94"
+    "ffnungsbuch; book allein: das eingebaute\n"
     "\n",
 };
 

@@ -36,6 +36,9 @@ enum ConsoleText : int {
     TEXT_FULL_STRENGTH,     // "Playing strength: full"
     TEXT_STRENGTH_REFUSED,  // "elo takes a number from %d to %d, or off"
     TEXT_HINT,              // "Hint"
+    TEXT_BOOK_FILE,         // "Book: %s"
+    TEXT_BUILT_IN_BOOK,     // "Book: built-in"
+    TEXT_BOOK_REFUSED,      // "Book %s refused: %s"
     CONSOLE_TEXT_COUNT,
 };
 // A console text in the current language (a format where the comment shows one).

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstring>
 #include <iterator>
 
@@ -21,6 +22,7 @@
 #include "shell/loop/xboard_options.h"
 #include "shell/records/fen.h"
 #include "shell/records/notation.h"
+#include "shell/records/polyglot_book.h"
 #include "shell/records/time_control.h"
 #include "shell/settings/options.h"
 #include "shell/settings/settings.h"
@@ -154,12 +156,14 @@ constexpr auto PROTOCOL_WORDS = keyword_words(PROTOCOL_COMMANDS);
 enum ConsoleCommand : int {
     CONSOLE_ELO,
     CONSOLE_HINT,
+    CONSOLE_BOOK,
     CONSOLE_COUNT,
 };
 
 constexpr Keyword<ConsoleCommand> CONSOLE_COMMANDS[] = {
     {"elo", CONSOLE_ELO},
     {"hint", CONSOLE_HINT},
+    {"book", CONSOLE_BOOK},
 };
 static_assert(std::size(CONSOLE_COMMANDS) == CONSOLE_COUNT && keywords_in_order(CONSOLE_COMMANDS),
               "one keyword per console command, in the order of the ConsoleCommand values");
@@ -364,11 +368,33 @@ void console_strength(char* args) {
         print_line(console_text(TEXT_STRENGTH_ELO), playing_elo());
 }
 
-Entry execute_console(ConsoleCommand command, char* args) {
-    if (command == CONSOLE_ELO)
-        console_strength(args);
+// "book FILE" sets a polyglot book, "book" alone the built-in one; each is confirmed, a
+// refused file named with the reason, the book in use staying.
+void console_book(char* args) {
+    char* end = args + std::strlen(args);
+    while (end > args && std::isspace(static_cast<unsigned char>(end[-1]))) *--end = 0;
+    if (const char* refused = set_book_file(args)) {
+        print_echo(console_text(TEXT_BOOK_REFUSED), args, refused);
+        return;
+    }
+    if (polyglot_book_open())
+        print_echo(console_text(TEXT_BOOK_FILE), polyglot_book_path());
     else
-        answer_hint();
+        print_line("%s", console_text(TEXT_BUILT_IN_BOOK));
+}
+
+Entry execute_console(ConsoleCommand command, char* args) {
+    switch (command) {
+        case CONSOLE_ELO:
+            console_strength(args);
+            break;
+        case CONSOLE_HINT:
+            answer_hint();
+            break;
+        default:
+            console_book(args);
+            break;
+    }
     return PROMPT;
 }
 

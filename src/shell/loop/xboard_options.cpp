@@ -39,8 +39,12 @@ void print_feature_option(const EngineOption& o) {
         case OPTION_BUTTON:
             std::snprintf(text, sizeof text, "%s -button", o.name);
             break;
+        case OPTION_STRING:
+            // A file the front end's dialog lets the user choose.
+            std::snprintf(text, sizeof text, "%s -file %s", o.name, o.text());
+            break;
     }
-    print_line("feature option=\"%s\"", text);
+    print_echo("feature option=\"%s\"", text);
 }
 
 // The text without the blanks around it.
@@ -91,6 +95,12 @@ void xboard_set_option(const char* args) {
     }
     if (option->type == OPTION_BUTTON) {
         option->set(0);
+        return;
+    }
+    if (option->type == OPTION_STRING) {
+        const char* path = value ? value : "";
+        if (const char* refused = option->set_text(path))
+            print_echo("Error (%s %s): option %s", path, refused, args);
         return;
     }
     if (!value || !*value) {

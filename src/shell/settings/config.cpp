@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iterator>
 
@@ -16,7 +17,8 @@ namespace {
 
 // The keys of the configuration file besides the options' own (hash, threads, qcd, nad,
 // tsf: the options table gives their names and ranges). "easy", "hard", "fut1" and
-// "fut2" are known keys that have no effect; "elo" is the playing strength.
+// "fut2" are known keys that have no effect; "elo" is the playing strength, "book" a
+// polyglot book file.
 enum ConfigKey : int {
     INI_EASY,
     INI_HARD,
@@ -25,12 +27,13 @@ enum ConfigKey : int {
     INI_FUT2,
     INI_LANG,
     INI_ELO,
+    INI_BOOK,
     CONFIG_KEY_COUNT,
 };
 
 constexpr Keyword<ConfigKey> CONFIG_KEYS[] = {
     {"easy", INI_EASY}, {"hard", INI_HARD}, {"log", INI_LOG}, {"fut1", INI_FUT1},
-    {"fut2", INI_FUT2}, {"lang", INI_LANG}, {"elo", INI_ELO},
+    {"fut2", INI_FUT2}, {"lang", INI_LANG}, {"elo", INI_ELO}, {"book", INI_BOOK},
 };
 static_assert(std::size(CONFIG_KEYS) == CONFIG_KEY_COUNT && keywords_in_order(CONFIG_KEYS),
               "one word per configuration key, in the order of the ConfigKey values");
@@ -40,6 +43,10 @@ constexpr auto CONFIG_KEY_WORDS = keyword_words(CONFIG_KEYS);
 constexpr Keyword<int> LANGUAGE_NAMES[] = {{"eng", 0}, {"esp", 1}, {"deu", 2}};
 static_assert(keywords_in_order(LANGUAGE_NAMES));
 constexpr auto LANGUAGE_NAME_WORDS = keyword_words(LANGUAGE_NAMES);
+
+// The book file of the last "book" line: opened once the whole file is read, when the
+// log that reports a refusal is open whatever the order of the lines.
+char book_file[128] = "";
 
 int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
@@ -98,6 +105,14 @@ void apply_config_line(char* text) {
             // 0 (or less) plays at full strength; another rating is kept within the range.
             set_playing_elo(std::max(parse_int(text), 0));
             break;
+        case INI_BOOK: {
+            // The rest of the line, without the blanks and the line end around it.
+            int length = int(std::strlen(text));
+            while (length > 0 && std::isspace(static_cast<unsigned char>(text[length - 1])))
+                text[--length] = 0;
+            std::snprintf(book_file, sizeof book_file, "%s", text);
+            break;
+        }
         case INI_LANG: {
             // Only the first three letters of the value name the language.
             int length = 0;
@@ -123,6 +138,7 @@ void read_config() {
 void read_config_file(std::FILE* file) {
     // A line longer than 127 characters arrives in pieces, each handled as a line.
     char piece[128];
+    book_file[0] = 0;
     while (std::fgets(piece, sizeof piece, file)) apply_config_line(piece);
     if (log_stream) {
         std::time_t now = std::time(nullptr);
@@ -131,4 +147,9 @@ void read_config_file(std::FILE* file) {
             std::strftime(date, sizeof date, "%m/%d/%y", local);
         log_line(log_stream, "**** %s  %s ****", LOG_FILE_NAME, date);
     }
+    if (!book_file[0]) return;
+    // A refused book leaves the built-in one in use; the log (when there is one) says why.
+    const char* refused = set_book_file(book_file);
+    if (refused && log_stream)
+        log_line(log_stream, "[config] book %s %s; the built-in book is used", book_file, refused);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "board/attacks.h"
@@ -14,6 +15,8 @@
 #include "search/tt.h"
 #include "shell/frontend/input_monitor.h"
 #include "shell/loop/loop_state.h"
+#include "shell/records/book_answer.h"
+#include "shell/records/polyglot_book.h"
 #include "shell/settings/settings.h"
 #include "shell/startup/io.h"
 #include "shell/startup/startup.h"
@@ -43,6 +46,14 @@ int style_choice() {
 }
 
 }  // namespace
+
+const char* set_book_file(const char* path) {
+    if (!*path || std::strcmp(path, "<empty>") == 0) {
+        close_polyglot_book();
+        return nullptr;
+    }
+    return open_polyglot_book(path) == BOOK_FILE_OK ? nullptr : polyglot_book_problem();
+}
 
 // The table size and the threads are set between searches and take effect at the next
 // one (or at UCI's "isready"), when the table is rebuilt or the helpers are started.
@@ -84,6 +95,12 @@ const EngineOption ENGINE_OPTIONS[] = {
      [] { return limit_strength; }, [](int v) { limit_strength = v; }},
     {"UCI_Elo", OPTION_SPIN, MIN_ELO, MAX_ELO, nullptr, FOR_BOTH, INI_NONE,
      [] { return strength_elo; }, [](int v) { strength_elo = v; }},
+    // A polyglot book file in place of the built-in book (empty: the built-in book);
+    // OwnBook turns whichever is in use on and off. quirn.ini's "book" sets it too.
+    {"BookFile", OPTION_STRING, 0, 0, nullptr, FOR_BOTH, INI_NONE, nullptr, nullptr,
+     polyglot_book_path, set_book_file},
+    {"BestBookMove", OPTION_CHECK, 0, 1, nullptr, FOR_BOTH, INI_NONE, [] { return best_book_move; },
+     [](int v) { best_book_move = v; }},
 };
 const std::size_t ENGINE_OPTION_COUNT = std::size(ENGINE_OPTIONS);
 
@@ -119,6 +136,7 @@ bool read_option_value(const EngineOption& o, const char* text, const CheckWords
             }
             return false;
         case OPTION_BUTTON:
+        case OPTION_STRING:
             break;
     }
     return false;
@@ -147,6 +165,9 @@ void option_refusal(const EngineOption& o, const char* text, const CheckWords& w
         }
         case OPTION_BUTTON:
             std::snprintf(out, size, "%s takes no value", o.name);
+            break;
+        case OPTION_STRING:
+            std::snprintf(out, size, "%s takes a file name, not %s", o.name, text);
             break;
     }
 }

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-enum OptionType { OPTION_SPIN, OPTION_CHECK, OPTION_COMBO, OPTION_BUTTON };
+enum OptionType { OPTION_SPIN, OPTION_CHECK, OPTION_COMBO, OPTION_BUTTON, OPTION_STRING };
 
 // The front ends that offer an option. xboard has commands of its own for some settings
 // (memory, cores, hard and easy): those options are UCI's only.
@@ -32,6 +32,10 @@ struct EngineOption {
     IniRule ini;
     int (*value)();  // the value now, which the front ends show as the default
     void (*set)(int value);
+    // A string option (a file name): its text now, and the setter, which returns null when
+    // it takes the text and otherwise why not ("cannot be opened: ...").
+    const char* (*text)() = nullptr;
+    const char* (*set_text)(const char* text) = nullptr;
 };
 
 extern const EngineOption ENGINE_OPTIONS[];
@@ -65,6 +69,10 @@ extern int move_overhead;   // UCI: milliseconds kept back from the clock for th
 extern int hash_requested;  // the table size last asked for, in MB
 extern int limit_strength;  // UCI_LimitStrength: 1 plays at the rating of UCI_Elo
 extern int strength_elo;    // UCI_Elo
+
+// Sets the polyglot book file in use (empty or "<empty>": the built-in book); null on
+// success, else why the file is refused (the book in use stays).
+const char* set_book_file(const char* path);
 
 // The rating the engine plays at: UCI_Elo while UCI_LimitStrength is on, else 0 (full
 // strength).

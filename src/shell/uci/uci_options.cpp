@@ -37,6 +37,10 @@ void print_option(const EngineOption& o) {
         case OPTION_BUTTON:
             print_line("option name %s type button", o.name);
             break;
+        case OPTION_STRING:
+            print_echo("option name %s type string default %s", o.name,
+                       *o.text() ? o.text() : "<empty>");
+            break;
     }
 }
 
@@ -90,6 +94,12 @@ void uci_set_option(char* args) {
     }
     if (option->type == OPTION_BUTTON) {
         option->set(0);
+        return;
+    }
+    if (option->type == OPTION_STRING) {
+        const char* text = request.value ? request.value : "";
+        if (const char* refused = option->set_text(text))
+            print_echo("info string %s %s %s; it is not used", option->name, text, refused);
         return;
     }
     if (!request.value || !*request.value) {

@@ -51,6 +51,8 @@ const std::string HELLO =
     "feature option=\"tsf -spin 0 0 60\"\n"
     "feature option=\"UCI_LimitStrength -check 0\"\n"
     "feature option=\"UCI_Elo -spin 1500 800 2000\"\n"
+    "feature option=\"BookFile -file \"\n"
+    "feature option=\"BestBookMove -check 0\"\n"
     "feature myname=\"Quirn v1.9 QX\"\n"
     "feature done=1\n";
 
@@ -186,7 +188,9 @@ std::string uci_greeting(const UciDefaults& d = {}) {
            spin("nad", d.nad, 0, 64) + spin("tsf", d.tsf, 0, 60) +
            spin("Move Overhead", d.overhead, 0, 5000) +
            "option name UCI_LimitStrength type check default " + d.limit_strength + "\n" +
-           spin("UCI_Elo", d.elo, 800, 2000) + "uciok\n";
+           spin("UCI_Elo", d.elo, 800, 2000) +
+           "option name BookFile type string default <empty>\n" +
+           "option name BestBookMove type check default false\n" + "uciok\n";
 }
 // After "uci" the protocol starts on a fresh line, as after "xboard".
 std::string uci_hello(const UciDefaults& d = {}) { return FRESH_LINE + uci_greeting(d); }
