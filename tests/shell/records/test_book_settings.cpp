@@ -46,8 +46,9 @@ TEST(BookSettings, EveryModeSetsAndRefusesTheFile) {
         "position startpos\ngo\nsetoption name BookFile value missing.bin\nposition startpos\n"
         "go\nsetoption name BookFile value <empty>\nuci\nquit\n");
     EXPECT_TRUE(has(uci, "\nbestmove h2h3")) << uci.out;
-    EXPECT_TRUE(has(uci, "info string BookFile missing.bin cannot be opened: No such file or "
-                         "directory; it is not used\n"))
+    EXPECT_TRUE(has(uci,
+                    "info string BookFile missing.bin cannot be opened: No such file or "
+                    "directory; it is not used\n"))
         << uci.out;
     // The refused file leaves the book in use: the second search answers from it too.
     EXPECT_NE(uci.out.find("bestmove h2h3"), uci.out.rfind("bestmove h2h3")) << uci.out;
@@ -56,15 +57,17 @@ TEST(BookSettings, EveryModeSetsAndRefusesTheFile) {
     RunResult xboard = with_book(
         "xboard\nprotover 2\noption BookFile=missing.bin\noption BookFile=book.bin\n"
         "option BestBookMove=1\nbk\nnew\ngo\nquit\n");
-    EXPECT_TRUE(has(xboard, "Error (missing.bin cannot be opened: No such file or directory): "
-                            "option BookFile=missing.bin\n"))
+    EXPECT_TRUE(has(xboard,
+                    "Error (missing.bin cannot be opened: No such file or directory): "
+                    "option BookFile=missing.bin\n"))
         << xboard.out;
     EXPECT_TRUE(has(xboard, "\n a3 1\n h3 100\n\n")) << xboard.out;
     EXPECT_TRUE(has(xboard, "\n0 0 0 0 (Book)\nmove h2h3\n")) << xboard.out;
 
     RunResult console = with_book("1\n\nbook book.bin\nbook nothing.bin\nbook\nquit\n");
-    EXPECT_TRUE(has(console, "\nBook: book.bin\n1 \nBook nothing.bin refused: cannot be "
-                             "opened: No such file or directory\n1 \nBook: built-in\n"))
+    EXPECT_TRUE(has(console,
+                    "\nBook: book.bin\n1 \nBook nothing.bin refused: cannot be "
+                    "opened: No such file or directory\n1 \nBook: built-in\n"))
         << console.out;
 
     // quirn.ini's book: in use from the start; a refused one is named in the log.
