@@ -56,6 +56,9 @@ constexpr const char* CONSOLE_TEXTS[CONSOLE_TEXT_COUNT][LANGUAGE_COUNT] = {
     {"Book: %s", "Libro: %s", "Buch: %s"},
     {"Book: built-in", "Libro: el propio", "Buch: das eingebaute"},
     {"Book %s refused: %s", "Libro %s rechazado: %s", "Buch %s abgelehnt: %s"},
+    {"Game written to %s", "Partida escrita en %s", "Partie geschrieben in %s"},
+    {"Game not written to %s: %s", "Partida no escrita en %s: %s",
+     "Partie nicht geschrieben in %s: %s"},
 };
 
 // Help screens: two lines of introduction, an empty line, the commands with their
@@ -78,6 +81,7 @@ constexpr const char* HELP[LANGUAGE_COUNT] = {
     "elo ####    Playing strength in Elo, 800 to 2000; elo off: full\n"
     "hint        Suggest a move\n"
     "book FILE   Polyglot opening book; book alone: the built-in book\n"
+    "pgn FILE    Append the game so far to a PGN file\n"
     "\n",
 
     "Entra las jugadas en notaci\xa2n algebraica pej e4, Cf3, O-O\n"
@@ -97,6 +101,8 @@ constexpr const char* HELP[LANGUAGE_COUNT] = {
     "elo ####    Fuerza de juego en Elo, 800 a 2000; elo off: completa\n"
     "hint        Sugiere una jugada\n"
     "book FILE   Libro polyglot de aperturas; book solo: el propio\n"
+    "pgn FILE    A\xa4"
+    "ade la partida a un fichero PGN\n"
     "\n",
 
     "Geben Sie Z\x81ge in algebraischer Notation ein, also etwa e4, Sf3, O-O\n"
@@ -118,6 +124,7 @@ constexpr const char* HELP[LANGUAGE_COUNT] = {
     "hint        Zug vorschlagen\n"
     "book FILE   Polyglot-Er\x94"
     "ffnungsbuch; book allein: das eingebaute\n"
+    "pgn FILE    Partie bis hier an eine PGN-Datei anh\x84ngen\n"
     "\n",
 };
 
@@ -150,6 +157,11 @@ void set_language(int n) {
 const char* message(int index) {
     if (index < 0 || index >= MESSAGE_COUNT) return "???";
     return MESSAGES[index][current_language()];
+}
+
+const char* english_message(int index) {
+    if (index < 0 || index >= MESSAGE_COUNT) return "???";
+    return MESSAGES[index][0];
 }
 
 const char* help_text() { return HELP[current_language()]; }

@@ -39,6 +39,8 @@ enum ConsoleText : int {
     TEXT_BOOK_FILE,         // "Book: %s"
     TEXT_BUILT_IN_BOOK,     // "Book: built-in"
     TEXT_BOOK_REFUSED,      // "Book %s refused: %s"
+    TEXT_PGN_WRITTEN,       // "Game written to %s"
+    TEXT_PGN_REFUSED,       // "Game not written to %s: %s"
     CONSOLE_TEXT_COUNT,
 };
 // A console text in the current language (a format where the comment shows one).
@@ -52,6 +54,8 @@ extern char piece_letters_lower[9];
 void set_language(int n);
 // Text of a message in the current language; "???" for an index of 27 or more.
 const char* message(int index);
+// The English text of a message, whatever the language (the game record's results).
+const char* english_message(int index);
 const char* help_text();
 const char* press_enter_text();
 

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 
@@ -21,6 +22,7 @@
 #include "shell/loop/pondering.h"
 #include "shell/loop/xboard_options.h"
 #include "shell/records/fen.h"
+#include "shell/records/game_record.h"
 #include "shell/records/notation.h"
 #include "shell/records/polyglot_book.h"
 #include "shell/records/time_control.h"
@@ -128,6 +130,7 @@ enum ProtocolCommand : int {
     PROTOCOL_MEMORY,
     PROTOCOL_CORES,
     PROTOCOL_NPS,
+    PROTOCOL_NAME,
     PROTOCOL_COUNT,
 };
 
@@ -146,6 +149,7 @@ constexpr Keyword<ProtocolCommand> PROTOCOL_COMMANDS[] = {
     {"memory", PROTOCOL_MEMORY},
     {"cores", PROTOCOL_CORES},
     {"nps", PROTOCOL_NPS},
+    {"name", PROTOCOL_NAME},
 };
 static_assert(std::size(PROTOCOL_COMMANDS) == PROTOCOL_COUNT &&
                   keywords_in_order(PROTOCOL_COMMANDS),
@@ -157,6 +161,7 @@ enum ConsoleCommand : int {
     CONSOLE_ELO,
     CONSOLE_HINT,
     CONSOLE_BOOK,
+    CONSOLE_PGN,
     CONSOLE_COUNT,
 };
 
@@ -164,6 +169,7 @@ constexpr Keyword<ConsoleCommand> CONSOLE_COMMANDS[] = {
     {"elo", CONSOLE_ELO},
     {"hint", CONSOLE_HINT},
     {"book", CONSOLE_BOOK},
+    {"pgn", CONSOLE_PGN},
 };
 static_assert(std::size(CONSOLE_COMMANDS) == CONSOLE_COUNT && keywords_in_order(CONSOLE_COMMANDS),
               "one keyword per console command, in the order of the ConsoleCommand values");
@@ -206,6 +212,22 @@ void press_enter() {
     read_line();
 }
 
+// "result 1-0 {White mates}": the front end's result and its text end the game record.
+void finish_front_end_result(char* args) {
+    char* p = args;
+    const char* result = next_word(p);
+    const char* how = std::strchr(p, '{');
+    char text[128] = "";
+    if (how) {
+        std::snprintf(text, sizeof text, "%s", how + 1);
+        if (char* end = std::strchr(text, '}')) *end = 0;
+    }
+    const bool known =
+        result && (std::strcmp(result, "1-0") == 0 || std::strcmp(result, "0-1") == 0 ||
+                   std::strcmp(result, "1/2-1/2") == 0);
+    finish_game_record(known ? result : "*", text);
+}
+
 // A command word with its arguments in args; returns where the loop continues.
 Entry execute(Command command, char* args) {
     switch (command) {
@@ -240,7 +262,7 @@ Entry execute(Command command, char* args) {
             set_seconds(parse_int(args));
             return PROMPT;
         case CMD_TAKE:
-            if (!take_back_two()) {
+            if (!take_back_two_game_moves()) {
                 print_line("%s", message(MSG_INSUFFICIENT_HISTORY));
                 return PROMPT;
             }
@@ -269,6 +291,7 @@ Entry execute(Command command, char* args) {
             if (xboard_mode && analysis_mode) leave_analysis();
             return PROMPT;
         case CMD_RESULT:
+            finish_front_end_result(args);
             set_position(START_FEN);
             return BOARD;
         case CMD_SETBOARD:
@@ -335,7 +358,7 @@ Entry user_move(const char* text) {
         }
         return PROMPT;
     }
-    game_result = play_move(Move(result));
+    game_result = play_game_move(Move(result));
     // In analysis mode and in force mode a move is only recorded; a game it ends is not
     // announced.
     if (force_mode || analysis_mode) return BOARD;
@@ -383,6 +406,16 @@ void console_book(char* args) {
         print_line("%s", console_text(TEXT_BUILT_IN_BOOK));
 }
 
+// "pgn FILE": the game so far appended to the file as PGN, with "*" as its result.
+void console_pgn(char* args) {
+    char* end = args + std::strlen(args);
+    while (end > args && std::isspace(static_cast<unsigned char>(end[-1]))) *--end = 0;
+    if (*args && append_pgn(args, "*", ""))
+        print_echo(console_text(TEXT_PGN_WRITTEN), args);
+    else
+        print_echo(console_text(TEXT_PGN_REFUSED), args, *args ? std::strerror(errno) : "-");
+}
+
 Entry execute_console(ConsoleCommand command, char* args) {
     switch (command) {
         case CONSOLE_ELO:
@@ -391,8 +424,11 @@ Entry execute_console(ConsoleCommand command, char* args) {
         case CONSOLE_HINT:
             answer_hint();
             break;
-        default:
+        case CONSOLE_BOOK:
             console_book(args);
+            break;
+        default:
+            console_pgn(args);
             break;
     }
     return PROMPT;
@@ -405,7 +441,8 @@ Entry execute_protocol(ProtocolCommand command, char* args) {
     switch (command) {
         case PROTOCOL_UNDO:
         case PROTOCOL_REMOVE:
-            if (command == PROTOCOL_UNDO ? take_back() : take_back_two()) return BOARD;
+            if (command == PROTOCOL_UNDO ? take_back_game_move() : take_back_two_game_moves())
+                return BOARD;
             print_line("Error (%s): %s", message(MSG_INSUFFICIENT_HISTORY),
                        PROTOCOL_COMMANDS[command].word);
             return PROMPT;
@@ -439,6 +476,9 @@ Entry execute_protocol(ProtocolCommand command, char* args) {
         case PROTOCOL_NPS:
             set_node_rate(args);
             return PROMPT;
+        case PROTOCOL_NAME:
+            set_opponent_name(args);
+            return PROMPT;
         default:
             return PROMPT;
     }
@@ -452,6 +492,7 @@ void show_help() {
 }
 
 void game_end(int r) {
+    finish_game_record(r);
     if (xboard_mode) {
         print_line("%s", message(r));
     } else {
@@ -472,7 +513,7 @@ void handshake() {
         print_line("feature %s", "ping=1 setboard=1 time=1 variants=\"normal\"");
         print_line("feature %s", "sigint=0 sigterm=0 colors=0");
         print_line("feature %s", "analyze=1");
-        print_line("feature %s", "memory=1 smp=1 nps=1 exclude=1");
+        print_line("feature %s", "memory=1 smp=1 nps=1 exclude=1 name=1");
         init_engine();
         print_feature_options();
         print_line("feature myname=\"%s\"", VERSION_STRING);

@@ -18,6 +18,7 @@
 #include "shell/loop/pondering.h"
 #include "shell/records/book_answer.h"
 #include "shell/records/clock.h"
+#include "shell/records/game_record.h"
 #include "shell/records/notation.h"
 #include "shell/records/time_control.h"
 #include "shell/settings/config.h"
@@ -82,7 +83,8 @@ void finish_turn(Move move) {
         print_line(side == WHITE ? "%d %s" : "%d . . . %s", move_number, move_to_san(move, 1));
 
     const Move reply = expected_reply(move);  // for pondering, and for a hint
-    game_result = play_move(move);
+    note_engine_move();
+    game_result = play_game_move(move);
     if (game_result != 0) {
         game_end(game_result);
         return;

@@ -15,6 +15,7 @@
 #include "shell/loop/hints.h"
 #include "shell/loop/listener.h"
 #include "shell/loop/loop_state.h"
+#include "shell/records/game_record.h"
 #include "shell/records/notation.h"
 #include "shell/records/time_control.h"
 #include "shell/settings/options.h"
@@ -69,9 +70,9 @@ void ponder() {
     std::snprintf(reply_algebraic, sizeof reply_algebraic, "%s", move_to_san(reply, true));
     prepare_book_listing();  // of the position the front end shows
     apply_engine_options();
-    if (play_move(reply) != 0) {
+    if (play_game_move(reply) != 0) {
         // A reply that ends the game leaves nothing to ponder.
-        take_back();
+        take_back_game_move();
         prediction.reply = 0;
         return;
     }
@@ -84,7 +85,7 @@ void ponder() {
         listening_kind() == SEARCH_OWN_MOVE || (!listener_stopped() && wait_for_ponder_reply());
     end_listening();
     if (!hit) {
-        take_back();
+        take_back_game_move();
         return;
     }
     if (!search_abandoned()) finish_turn(best);

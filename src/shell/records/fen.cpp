@@ -12,6 +12,7 @@
 #include "search/tt.h"
 #include "shell/console/messages.h"
 #include "shell/loop/loop_state.h"
+#include "shell/records/game_record.h"
 #include "shell/records/notation.h"
 
 char fen_error[128];
@@ -295,6 +296,7 @@ int set_up(const char* text, bool refuse_game_over) {
     tt_clear();
     clear_history();
     clear_killers();
+    begin_game_record();
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "shell/console/messages.h"
+#include "shell/records/game_record.h"
 #include "shell/settings/options.h"
 #include "shell/settings/settings.h"
 #include "shell/startup/io.h"
@@ -18,7 +19,7 @@ namespace {
 // The keys of the configuration file besides the options' own (hash, threads, qcd, nad,
 // tsf: the options table gives their names and ranges). "easy", "hard", "fut1" and
 // "fut2" are known keys that have no effect; "elo" is the playing strength, "book" a
-// polyglot book file.
+// polyglot book file, "pgn" the file every game is kept in.
 enum ConfigKey : int {
     INI_EASY,
     INI_HARD,
@@ -28,12 +29,14 @@ enum ConfigKey : int {
     INI_LANG,
     INI_ELO,
     INI_BOOK,
+    INI_PGN,
     CONFIG_KEY_COUNT,
 };
 
 constexpr Keyword<ConfigKey> CONFIG_KEYS[] = {
-    {"easy", INI_EASY}, {"hard", INI_HARD}, {"log", INI_LOG}, {"fut1", INI_FUT1},
-    {"fut2", INI_FUT2}, {"lang", INI_LANG}, {"elo", INI_ELO}, {"book", INI_BOOK},
+    {"easy", INI_EASY}, {"hard", INI_HARD}, {"log", INI_LOG},
+    {"fut1", INI_FUT1}, {"fut2", INI_FUT2}, {"lang", INI_LANG},
+    {"elo", INI_ELO},   {"book", INI_BOOK}, {"pgn", INI_PGN},
 };
 static_assert(std::size(CONFIG_KEYS) == CONFIG_KEY_COUNT && keywords_in_order(CONFIG_KEYS),
               "one word per configuration key, in the order of the ConfigKey values");
@@ -88,7 +91,8 @@ void apply_config_line(char* text) {
     // goes to the keyword lookup like any other.
     if (text[0] == ';' || text[0] == '\n') return;
     if (apply_option_line(text)) return;
-    switch (find_keyword(text, CONFIG_KEY_WORDS.data())) {
+    const int key = find_keyword(text, CONFIG_KEY_WORDS.data());
+    switch (key) {
         case INI_LOG:
             switch (parse_int(text)) {
                 case 1:
@@ -105,12 +109,16 @@ void apply_config_line(char* text) {
             // 0 (or less) plays at full strength; another rating is kept within the range.
             set_playing_elo(std::max(parse_int(text), 0));
             break;
-        case INI_BOOK: {
+        case INI_BOOK:
+        case INI_PGN: {
             // The rest of the line, without the blanks and the line end around it.
             int length = int(std::strlen(text));
             while (length > 0 && std::isspace(static_cast<unsigned char>(text[length - 1])))
                 text[--length] = 0;
-            std::snprintf(book_file, sizeof book_file, "%s", text);
+            if (key == INI_BOOK)
+                std::snprintf(book_file, sizeof book_file, "%s", text);
+            else
+                std::snprintf(pgn_file, sizeof pgn_file, "%s", text);
             break;
         }
         case INI_LANG: {

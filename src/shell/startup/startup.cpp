@@ -13,6 +13,7 @@
 #include "shell/loop/command_loop.h"
 #include "shell/loop/listener.h"
 #include "shell/records/fen.h"
+#include "shell/records/game_record.h"
 #include "shell/records/time_control.h"
 #include "shell/settings/config.h"
 #include "shell/settings/options.h"
@@ -92,6 +93,9 @@ void choose_mode() {
 }
 
 void shutdown(int status) {
+    // A game still going on when the session ends is kept with "*" (not after a failed
+    // start, when there is no game).
+    if (status != 1) close_game_record();
     set_search_threads(1);
     monitor_stop();
     if (attack_tables_allocated) free_attack_tables();

@@ -41,7 +41,7 @@ const std::string HELLO =
     "feature ping=1 setboard=1 time=1 variants=\"normal\"\n"
     "feature sigint=0 sigterm=0 colors=0\n"
     "feature analyze=1\n"
-    "feature memory=1 smp=1 nps=1 exclude=1\n"
+    "feature memory=1 smp=1 nps=1 exclude=1 name=1\n"
     "feature option=\"Clear Hash -button\"\n"
     "feature option=\"OwnBook -check 1\"\n"
     "feature option=\"MultiPV -spin 1 1 256\"\n"
