@@ -120,7 +120,8 @@ std::string tag(const char* name, const std::string& value) {
 std::string pgn_text(const char* result, const char* how) {
     char date[16] = "????.??.??";
     const std::time_t now = std::time(nullptr);
-    if (const std::tm* local = std::localtime(&now)) std::strftime(date, sizeof date, "%Y.%m.%d", local);
+    if (const std::tm* local = std::localtime(&now))
+        std::strftime(date, sizeof date, "%Y.%m.%d", local);
     const char* engine = VERSION_STRING;
     const char* other = record.opponent[0] ? record.opponent : "Human";
     const bool engine_white = computer_side == WHITE;
@@ -230,8 +231,8 @@ bool append_pgn(const char* path, const char* result, const char* how) {
     if (!file) return false;
     // The game goes out whole and is flushed before the file is closed: an earlier game is
     // never touched, and a later one finds this one complete.
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                         std::fflush(file) == 0;
+    const bool written =
+        std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
     const int error = errno;
     const bool closed = std::fclose(file) == 0;
     errno = written ? errno : error;
