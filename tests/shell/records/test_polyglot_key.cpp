@@ -28,6 +28,10 @@ TEST(PolyglotKey, PublishedExamplesAndTheirVariants) {
         {"rnbq1bnr/ppp1pkpp/8/3pPp2/8/8/PPPPKPPP/RNBQ1BNR w - - 0 4", 0x00fdd303c946bdd9ULL},
         {"rnbqkbnr/p1pppppp/8/8/PpP4P/8/1P1PPPP1/RNBQKBNR b KQkq c3 0 3", 0x3c8123ea7b067637ULL},
         {"rnbqkbnr/p1pppppp/8/8/P6P/R1p5/1P1PPPP1/1NBQKBNR b Kkq - 0 4", 0x5c3f9b829b279560ULL},
+        // A promotion that took a rook (and its castling right), and the position before
+        // it, as Debian's polyglot make-book keyed them in a book of that game.
+        {"Q1bqkb1r/p3pppp/2n2n2/8/8/8/PPPP1PPP/RNBQKBNR b KQk - 0 5", 0x4ba89bee24f83617ULL},
+        {"r1bqkb1r/pP2pppp/2n2n2/8/8/8/PPPP1PPP/RNBQKBNR w KQkq - 1 5", 0x43cd9b4aba1f5c26ULL},
         // An en-passant square no pawn can use leaves the key as without it: the second
         // example with and without "e3" (no black pawn beside e4) give the same key.
         {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 0x823c9b50fd114196ULL},
