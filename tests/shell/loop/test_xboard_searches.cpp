@@ -43,6 +43,15 @@ struct Xboard {
         }
         return "";
     }
+    // Returns once a thinking line has come after the engine's last move: its ponder
+    // search has begun (with "post" on).
+    bool wait_for_pondering() {
+        for (auto line = engine.seen.rbegin(); line != engine.seen.rend(); ++line) {
+            if (line->rfind("move ", 0) == 0) break;
+            if (std::regex_match(*line, THINKING_LINE)) return true;
+        }
+        return thinking() != "";
+    }
     // The total of moves that "." reports.
     int progress_total() {
         engine.send(".");
@@ -129,7 +138,7 @@ TEST(XboardAnalysis, MatesExclusionsAndNoMoves) {
 // other reply a miss. Clock readings and pings are answered while it ponders.
 TEST(XboardPondering, HitPlaysOnAndQuestionsAreAnsweredMeanwhile) {
     Xboard x(EngineFiles{{"quirn.ini", "log 1\n"}});
-    x.send({"new", "hard", "level 0 1 0", "time 6000", "otim 6000",
+    x.send({"new", "hard", "post", "level 0 1 0", "time 6000", "otim 6000",
             std::string("setboard ") + MIDDLE_GAME, "go"});
     ASSERT_NE(x.engine.wait_for("move ", 10000 * SLOW).first, "");
     x.send({"hint"});
@@ -137,6 +146,8 @@ TEST(XboardPondering, HitPlaysOnAndQuestionsAreAnsweredMeanwhile) {
     ASSERT_GT(hint.size(), 6u);
     x.send({"time 5800", "otim 5900", "ping 1"});
     EXPECT_NE(x.engine.wait_for("pong 1", 1000 * SLOW).first, "");
+    // The reply comes once the engine is seen pondering, as a person's move would.
+    ASSERT_TRUE(x.wait_for_pondering());
     x.send({hint.substr(6)});
     ASSERT_NE(x.engine.wait_for("move ", 10000 * SLOW).first, "");
     // The next reply is another than the predicted one.
@@ -156,11 +167,12 @@ TEST(XboardPondering, HitPlaysOnAndQuestionsAreAnsweredMeanwhile) {
 
 TEST(XboardPondering, MissedReplyIsPlayedAndSearched) {
     Xboard x(EngineFiles{{"quirn.ini", "log 1\n"}});
-    x.send({"new", "hard", "st 1", std::string("setboard ") + MIDDLE_GAME, "go"});
+    x.send({"new", "hard", "post", "st 1", std::string("setboard ") + MIDDLE_GAME, "go"});
     const std::string first = x.engine.wait_for("move ", 10000 * SLOW).first;
     ASSERT_NE(first, "");
     x.send({"hint"});
     const std::string hint = x.engine.wait_for("Hint: ", 5000).first;
+    ASSERT_TRUE(x.wait_for_pondering());
     // Any legal reply but the predicted one.
     set_up(MIDDLE_GAME);
     play(first.substr(5).c_str());
