@@ -53,10 +53,12 @@ TEST(GameRecord, EachEndingAndItsNotation) {
                           Case{RESULT_REPETITION, "{3 repetitions} 1/2-1/2"},
                           Case{RESULT_FIFTY_MOVES, "{50 move rule} 1/2-1/2"},
                           Case{RESULT_NO_MATERIAL, "{Insufficient force} 1/2-1/2"}}) {
-        EXPECT_EQ(movetext(pgn_of(START, {"e2e4"}, c.code)), std::string("1. e4 ") + c.end + "\n\n");
+        EXPECT_EQ(movetext(pgn_of(START, {"e2e4"}, c.code)),
+                  std::string("1. e4 ") + c.end + "\n\n");
     }
     // A set-up position with Black to move: SetUp and FEN, the first number with "...".
-    const std::string black = pgn_of("4k3/8/8/8/8/8/4p3/4K3 b - - 0 40", {"e8d7"}, RESULT_STALEMATE);
+    const std::string black =
+        pgn_of("4k3/8/8/8/8/8/4p3/4K3 b - - 0 40", {"e8d7"}, RESULT_STALEMATE);
     EXPECT_NE(black.find("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4p3/4K3 b - - 0 40\"]\n"),
               std::string::npos)
         << black;
@@ -97,9 +99,10 @@ TEST(GameRecord, TakeBacksLeaveNoTrace) {
 // entered without the engine playing make no game; a file that cannot be written costs
 // one line on standard error and the game goes on.
 TEST(GameRecord, SessionsAppendTheirGames) {
-    Launch xboard{.input = "xboard\nprotover 2\nname Fairy-Max\nsetboard 6k1/5ppp/8/8/8/8/8/R5K1 "
-                           "w - - 0 1\nsd 2\ngo\nnew\nforce\ne2e4\ne7e5\nnew\nsd 1\ngo\ne7e5\n"
-                           "result 0-1 {White resigns}\nnew\nsd 1\ngo\nquit\n"};
+    Launch xboard{.input =
+                      "xboard\nprotover 2\nname Fairy-Max\nsetboard 6k1/5ppp/8/8/8/8/8/R5K1 "
+                      "w - - 0 1\nsd 2\ngo\nnew\nforce\ne2e4\ne7e5\nnew\nsd 1\ngo\ne7e5\n"
+                      "result 0-1 {White resigns}\nnew\nsd 1\ngo\nquit\n"};
     xboard.files = {{"quirn.ini", "pgn games.pgn\n"}};
     RunResult run = run_binary(xboard);
     EXPECT_EQ(run.status, 0);
