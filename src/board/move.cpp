@@ -1,6 +1,7 @@
 #include "board/move.h"
 
 #include "board/attacks.h"
+#include "board/castling.h"
 #include "board/invariant.h"
 #include "board/legal.h"
 #include "board/position.h"
@@ -28,20 +29,25 @@ inline void shift_man(int man, Square from, Square to) {
     }
 }
 
-// Castling rights that survive a rook leaving or being captured on a square.
-constexpr int rights_kept_by_corner(Square s) {
-    switch (s) {
-        case 0:
-            return 15 & ~W_CASTLE_Q;  // a1
-        case 7:
-            return 15 & ~W_CASTLE_K;  // h1
-        case 56:
-            return 15 & ~B_CASTLE_Q;  // a8
-        case 63:
-            return 15 & ~B_CASTLE_K;  // h8
-        default:
-            return 15;
-    }
+// Castling by the general rule: the king and the rook may each stay, and either may land
+// where the other stood, so both leave the board before either lands.
+void castle_generally(Move move, int king) {
+    const int index = castle_index_of(move);
+    const Square rook_from = castling_squares.rook_from[index], rook_to = CASTLE_ROOK_TO[index];
+    const int rook = board[rook_from];
+    remove_piece(rook, rook_from);
+    if (move_from(move) != move_to(move)) shift_man(king, move_from(move), move_to(move));
+    place_piece(rook, rook_to);
+}
+
+void uncastle_generally(Move move) {
+    const int index = castle_index_of(move);
+    const Square rook_from = castling_squares.rook_from[index], rook_to = CASTLE_ROOK_TO[index];
+    const int rook = board[rook_to];
+    remove_piece(rook, rook_to);
+    if (move_from(move) != move_to(move))
+        shift_man(move_piece(move), move_to(move), move_from(move));
+    place_piece(rook, rook_from);
 }
 
 }  // namespace
@@ -63,9 +69,9 @@ void make_move(Move move, int ply) {
             rights &= ~(B_CASTLE_K | B_CASTLE_Q);
             b_king_sq = to;
         } else if (type_of(piece) == ROOK) {
-            rights &= rights_kept_by_corner(from);
+            rights &= castle_rights_kept[from];
         }
-        if (type_of(captured) == ROOK) rights &= rights_kept_by_corner(to);
+        if (type_of(captured) == ROOK) rights &= castle_rights_kept[to];
         castle_rights[ply + 1] = rights;
         hash_key ^= state_keys[castle_rights[ply]] ^ state_keys[rights];
     }
@@ -74,10 +80,24 @@ void make_move(Move move, int ply) {
     int man = piece;
     switch (kind) {
         case KIND_CASTLE_KING:
+            if (castling_is_general) [[unlikely]] {
+                castle_generally(move, piece);
+                fifty[ply + 1] = 0;
+                side ^= 8;
+                hash_key ^= side_key;
+                return;
+            }
             shift_man(board[from + 3], from + 3, from + 1);
             fifty[ply + 1] = 0;
             break;
         case KIND_CASTLE_QUEEN:
+            if (castling_is_general) [[unlikely]] {
+                castle_generally(move, piece);
+                fifty[ply + 1] = 0;
+                side ^= 8;
+                hash_key ^= side_key;
+                return;
+            }
             shift_man(board[from - 4], from - 4, from - 1);
             fifty[ply + 1] = 0;
             break;
@@ -124,10 +144,18 @@ void unmake_move(Move move, int ply) {
 
     switch (kind) {
         case KIND_CASTLE_KING:
+            if (castling_is_general) [[unlikely]] {
+                uncastle_generally(move);
+                return;
+            }
             shift_man(board[from + 1], from + 1, from + 3);
             shift_man(piece, to, from);
             return;
         case KIND_CASTLE_QUEEN:
+            if (castling_is_general) [[unlikely]] {
+                uncastle_generally(move);
+                return;
+            }
             shift_man(board[from - 1], from - 1, from - 4);
             shift_man(piece, to, from);
             return;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/attacks.h"
+#include "board/castling.h"
 #include "board/invariant.h"
 #include "board/legal.h"
 #include "board/zobrist.h"
@@ -128,6 +129,11 @@ void mirror_position() {
     const int rights = castle_rights[0];
     // White's two rights (bits 0 and 1) and Black's (bits 2 and 3) change places.
     const int mirrored_rights = (rights & 3) << 2 | (rights >> 2 & 3);
+    // So do the squares the kings and rooks castle from.
+    const CastlingSquares& was = castling_squares;
+    set_castling_squares({{was.king_from[1] ^ 56, was.king_from[0] ^ 56},
+                          {was.rook_from[2] ^ 56, was.rook_from[3] ^ 56, was.rook_from[0] ^ 56,
+                           was.rook_from[1] ^ 56}});
     put_position(men, side ^ BLACK, mirrored_rights, ep_square[0] ? ep_square[0] ^ 56 : 0,
                  fifty[0]);
     start_game_record();

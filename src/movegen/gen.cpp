@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "board/attacks.h"
+#include "board/castling.h"
 #include "board/invariant.h"
 #include "board/position.h"
 
@@ -193,10 +194,50 @@ MoveSlot* captures(MoveSlot* list, int ply, u64 pinned_men) {
     return promotions<C>(list, ~0ULL, pinned_men, QUEEN_ONLY, 1);
 }
 
+// Whether a rook or queen of `by` would see the square along its rank once the king and
+// the castling rook are gone from it: the rook may shield the king's destination, which
+// the general rule lets it leave.
+bool rank_attack_behind(Square target, Square king, Square rook, int by) {
+    const u64 empty_after = ~(occupancy() & ~(bit_mask[king] | bit_mask[rook]));
+    for (int step : {-1, 1}) {
+        for (Square s = target + step; s >= 0 && s < 64 && rank_of(s) == rank_of(target);
+             s += step) {
+            if (empty_after & bit_mask[s]) continue;
+            if (board[s] == by + ROOK || board[s] == by + QUEEN) return true;
+            break;
+        }
+    }
+    return false;
+}
+
+// Castling by the general rule, king side first: the right kept, every square the king
+// and the rook cross or land on empty but for the two of them, and no square of the
+// king's path attacked (its own square is not: the side is not in check).
+template <int C>
+MoveSlot* castling_generally(MoveSlot* list, int ply) {
+    const u64 occupied = w_men() | b_men();
+    const int enemy = C ^ 8;
+    const int rights = castle_rights[ply];
+    const Square king = castling_squares.king_from[C >> 3];
+    for (int index = castle_index(C, true); index <= castle_index(C, false); ++index) {
+        if (!(rights & (W_CASTLE_K << index)) || (occupied & castle_must_be_empty[index])) continue;
+        bool safe = true;
+        for (u64 path = castle_king_path[index]; path && safe;)
+            safe = !is_attacked(pop_lowest(path), enemy);
+        if (!safe || rank_attack_behind(CASTLE_KING_TO[index], king,
+                                        castling_squares.rook_from[index], enemy))
+            continue;
+        list = emit(list, castling_move(index, king));
+    }
+    return list;
+}
+
 // Castling, king side first: the right kept, the squares between king and rook empty,
 // and neither the king's square (the side is not in check) nor the two it crosses attacked.
 template <int C>
 MoveSlot* castling(MoveSlot* list, int ply) {
+    if (castling_is_general) [[unlikely]]
+        return castle_rights[ply] ? castling_generally<C>(list, ply) : list;
     const u64 occupied = w_men() | b_men();
     const int enemy = C ^ 8;
     const int rights = castle_rights[ply];

@@ -45,6 +45,7 @@ constexpr const char* MESSAGES[MESSAGE_COUNT][LANGUAGE_COUNT] = {
     {"Color not moving is in check", "Jaque al Rey sin turno",
      "Seite nicht am Zug steht im Schach"},
     {"Invalid enpassant square", "Casilla enpassant invalida", "Ung\x81ltiges en-passant-Feld"},
+    {"Invalid castling rights", "Enroques invalidos", "Ung\x81ltige Rochaderechte"},
 };
 
 constexpr const char* CONSOLE_TEXTS[CONSOLE_TEXT_COUNT][LANGUAGE_COUNT] = {

@@ -26,7 +26,8 @@ enum : int {
     MSG_BAD_ACTIVE_COLOR = 24,
     MSG_NOT_MOVING_IN_CHECK = 25,
     MSG_BAD_EP_SQUARE = 26,
-    MESSAGE_COUNT = 27,
+    MSG_BAD_CASTLING = 27,  // added with Chess960: a castling right without its king or rook
+    MESSAGE_COUNT = 28,
 };
 
 // The texts of the console commands added after the message table, which keeps its
@@ -52,7 +53,7 @@ extern char piece_letters_lower[9];
 
 // n = 1, 2, 3 selects English, Spanish, German; any n refreshes the letter strings.
 void set_language(int n);
-// Text of a message in the current language; "???" for an index of 27 or more.
+// Text of a message in the current language; "???" for an index of MESSAGE_COUNT or more.
 const char* message(int index);
 // The English text of a message, whatever the language (the game record's results).
 const char* english_message(int index);

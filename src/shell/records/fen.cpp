@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/attacks.h"
+#include "board/castling.h"
 #include "board/legal.h"
 #include "board/position.h"
 #include "search/history.h"
@@ -63,6 +64,8 @@ constexpr int NO_FAILURE = -1;
 struct FenFields {
     int side = WHITE;
     int castle_rights = 0;
+    CastlingSquares castling = STANDARD_CASTLING;
+    bool chess960 = false;  // the castling field was read as Chess960
     Square ep_square = 0;
     int fifty = 0;
     int move_number = 1;
@@ -161,22 +164,116 @@ int castling_right_of_letter(char c) {
     }
 }
 
-// The castling rights, each granted only where its king and rook stand at home. Any other
-// character than the four letters and the blank, the end of the text among them, ends
-// the reading: then every right the men allow is granted and false says that no field
-// follows.
-bool read_castling(const char*& p, int& rights) {
-    if (empty_field(p)) return true;
+// The castling field read: the rights, and where their kings and rooks stand.
+struct CastlingField {
+    int rights = 0;
+    CastlingSquares squares = STANDARD_CASTLING;
+    bool chess960 = false;  // read as Chess960
+};
+
+// A castling field's reader's results besides a failure message.
+constexpr int FIELD_READ = -1;       // NO_FAILURE: the later fields follow
+constexpr int LAST_FIELD_READ = -2;  // the text ended in the field: no field follows
+
+bool is_file_letter(char c) { return (c >= 'A' && c <= 'H') || (c >= 'a' && c <= 'h'); }
+
+// The standard reading: each right granted only where its king and rook stand at home,
+// a file letter only as the corner rook's own name (H, A, h, a). The end of the text (or
+// any white space but the blank) within the field ends the reading: then every right the
+// men allow is granted and no field follows.
+int read_standard_castling(const char*& p, CastlingField& field) {
     const int possible = possible_rights();
     for (;; ++p) {
-        if (*p == ' ') return true;
-        const int right = castling_right_of_letter(*p);
-        if (right == 0) {
-            rights = possible;
-            return false;
+        const char c = *p;
+        if (c == ' ') return FIELD_READ;
+        if (c == '\0' || is_space(c)) {
+            field.rights = possible;
+            return LAST_FIELD_READ;
         }
-        rights |= possible & right;
+        int right = castling_right_of_letter(c);
+        if (right != 0) {
+            field.rights |= possible & right;
+            continue;
+        }
+        right = c == 'H'   ? W_CASTLE_K
+                : c == 'A' ? W_CASTLE_Q
+                : c == 'h' ? B_CASTLE_K
+                : c == 'a' ? B_CASTLE_Q
+                           : 0;
+        // Any other rook file names a right only Chess960 has.
+        if (right == 0 || !(possible & right)) return MSG_BAD_CASTLING;
+        field.rights |= right;
     }
+}
+
+// The Chess960 reading: K, Q, k, q name the outermost rook on that side of the king (as
+// X-FEN writes them), a file letter the rook on that file (as Shredder-FEN does); the
+// king must stand on its first rank with that rook on the same rank.
+int read_chess960_castling(const char*& p, CastlingField& field) {
+    field.chess960 = true;
+    for (;; ++p) {
+        const char c = *p;
+        if (c == ' ' || is_space(c)) return FIELD_READ;
+        if (c == '\0') return LAST_FIELD_READ;
+        const bool white = (c >= 'A' && c <= 'Z');
+        if (!castling_right_of_letter(c) && !is_file_letter(c)) return MSG_BAD_CASTLING;
+        const int colour = white ? WHITE : BLACK;
+        const int home_rank = white ? 0 : 7;
+        Square king = -1;
+        for (int f = 0; f < 8; ++f)
+            if (parsed_board[square_at(f, home_rank)] == colour + KING)
+                king = square_at(f, home_rank);
+        if (king < 0) return MSG_BAD_CASTLING;
+        const int rook_code = colour + ROOK;
+        Square rook = -1;
+        if (c == 'K' || c == 'k') {
+            for (int f = 7; f > file_of(king) && rook < 0; --f)
+                if (parsed_board[square_at(f, home_rank)] == rook_code)
+                    rook = square_at(f, home_rank);
+        } else if (c == 'Q' || c == 'q') {
+            for (int f = 0; f < file_of(king) && rook < 0; ++f)
+                if (parsed_board[square_at(f, home_rank)] == rook_code)
+                    rook = square_at(f, home_rank);
+        } else {
+            const Square named = square_at(white ? c - 'A' : c - 'a', home_rank);
+            if (parsed_board[named] == rook_code && named != king) rook = named;
+        }
+        if (rook < 0) return MSG_BAD_CASTLING;
+        const int index = castle_index(colour, file_of(rook) > file_of(king));
+        const int right = W_CASTLE_K << index;
+        // Two letters may not name two rooks for one right.
+        if ((field.rights & right) && field.squares.rook_from[index] != rook)
+            return MSG_BAD_CASTLING;
+        field.rights |= right;
+        field.squares.rook_from[index] = rook;
+        field.squares.king_from[colour >> 3] = king;
+    }
+}
+
+// How the castling field is read: as standard chess, as Chess960, or (for counting move
+// trees) as Chess960 only where the standard reading refuses it or drops a right that
+// Chess960 grants.
+enum CastlingReading { STANDARD_READING, CHESS960_READING, EITHER_READING };
+
+int read_castling(const char*& p, CastlingField& field, CastlingReading reading) {
+    field.chess960 = reading == CHESS960_READING;
+    if (empty_field(p)) return FIELD_READ;
+    if (reading == STANDARD_READING) return read_standard_castling(p, field);
+    if (reading == CHESS960_READING) return read_chess960_castling(p, field);
+    const char* standard_end = p;
+    CastlingField standard;
+    const int standard_result = read_standard_castling(standard_end, standard);
+    CastlingField general;
+    const int general_result = read_chess960_castling(p, general);
+    const bool general_read = general_result == FIELD_READ || general_result == LAST_FIELD_READ;
+    const bool standard_read = standard_result == FIELD_READ || standard_result == LAST_FIELD_READ;
+    if (general_read && (!standard_read || (general.rights & ~standard.rights) != 0)) {
+        field = general;
+        return general_result;
+    }
+    p = standard_end;
+    field = standard;
+    return standard_result;
 }
 
 // The en-passant square, kept only where a capture there is possible; false when the
@@ -210,10 +307,16 @@ void read_counters(const char*& p, int& halfmoves, int& move_count) {
 
 // The fields in their order; the first failure ends the reading, and a field that ends
 // the text leaves the later ones at their defaults.
-int read_fields(const char* p, FenFields& fields) {
+int read_fields(const char* p, FenFields& fields, CastlingReading reading) {
     if (int failure = read_placement(p); failure != NO_FAILURE) return failure;
     if (int failure = read_side(p, fields.side); failure != NO_FAILURE) return failure;
-    if (!read_castling(p, fields.castle_rights)) return NO_FAILURE;
+    CastlingField castling;
+    const int castling_result = read_castling(p, castling, reading);
+    if (castling_result >= 0) return castling_result;
+    fields.castle_rights = castling.rights;
+    fields.castling = castling.squares;
+    fields.chess960 = castling.chess960;
+    if (castling_result == LAST_FIELD_READ) return NO_FAILURE;
     if (!read_ep_square(p, fields.side, fields.ep_square)) return NO_FAILURE;
     read_counters(p, fields.fifty, fields.move_number);
     return NO_FAILURE;
@@ -249,6 +352,7 @@ int count_test(const int* squares) {
 // field and the keys.
 void put_on_board(const FenFields& fields) {
     computer_side = fields.side ^ 8;
+    set_castling_squares(fields.castling);
     put_position(parsed_board, fields.side, fields.castle_rights, fields.ep_square, fields.fifty);
     move_number = fields.move_number;
 }
@@ -270,9 +374,11 @@ bool ep_square_contradicts_pin(Square target) {
     return (xray_behind(pushed, king) & piece_bb[side ^ 8]) != 0;
 }
 
-int set_up(const char* text, bool refuse_game_over) {
+CastlingReading reading_of_the_variant() { return chess960 ? CHESS960_READING : STANDARD_READING; }
+
+int set_up(const char* text, bool refuse_game_over, CastlingReading reading) {
     FenFields fields;
-    int failure = read_fields(text, fields);
+    int failure = read_fields(text, fields, reading);
     if (failure == NO_FAILURE) failure = count_test(parsed_board);
     if (failure == NO_FAILURE) {
         put_on_board(fields);
@@ -289,9 +395,10 @@ int set_up(const char* text, bool refuse_game_over) {
     }
     if (failure != NO_FAILURE) {
         fail_with(failure);
-        set_up(START_FEN, true);
+        set_up(START_FEN, true, reading_of_the_variant());
         return 0;
     }
+    if (reading == EITHER_READING) chess960 = fields.chess960;
     best_score = 0;
     tt_clear();
     clear_history();
@@ -300,11 +407,25 @@ int set_up(const char* text, bool refuse_game_over) {
     return 1;
 }
 
+// The letter of a castling right as X-FEN writes it: K, Q, k or q for the outermost rook on
+// its side of the king (always so in standard chess), the rook's file letter otherwise.
+char castling_letter(int index) {
+    const int colour = index >= 2 ? BLACK : WHITE;
+    const Square rook = castling_squares.rook_from[index];
+    const Square king = castling_squares.king_from[colour >> 3];
+    const int step = file_of(rook) > file_of(king) ? 1 : -1;
+    bool outermost = true;
+    for (int f = file_of(rook) + step; f >= 0 && f < 8; f += step)
+        if (board[square_at(f, rank_of(rook))] == colour + ROOK) outermost = false;
+    const char letter = outermost ? "KQ"[index & 1] : char('A' + file_of(rook));
+    return colour == BLACK ? char(letter - 'A' + 'a') : letter;
+}
+
 }  // namespace
 
-int set_position(const char* text) { return set_up(text, true); }
+int set_position(const char* text) { return set_up(text, true, reading_of_the_variant()); }
 
-int set_counting_position(const char* text) { return set_up(text, false); }
+int set_counting_position(const char* text) { return set_up(text, false, EITHER_READING); }
 
 int check_piece_counts() {
     int failure = count_test(board);
@@ -335,8 +456,8 @@ const char* fen_of_position() {
     *p++ = ' ';
     *p++ = side == WHITE ? 'w' : 'b';
     *p++ = ' ';
-    for (char letter : {'K', 'Q', 'k', 'q'})
-        if (castle_rights[0] & castling_right_of_letter(letter)) *p++ = letter;
+    for (int index = 0; index < 4; ++index)
+        if (castle_rights[0] & (W_CASTLE_K << index)) *p++ = castling_letter(index);
     if (castle_rights[0] == 0) *p++ = '-';
     *p++ = ' ';
     if (ep_square[0])

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/castling.h"
 #include "board/legal.h"
 #include "shell/console/messages.h"
 #include "shell/settings/settings.h"
@@ -73,6 +74,22 @@ bool has_pawn_capture(const MoveSlot* list, int count, int from_file, int to) {
 int first_of_kind(const MoveSlot* list, int count, int kind) {
     for (int i = 0; i < count; ++i)
         if (move_kind(list[i].move) == kind) return int(list[i].move);
+    return ANY;
+}
+
+// Chess960 castling in coordinates, the king taking its own rook (e1h1): the castling move
+// of the list whose king stands on from and whose rook on to, or ANY.
+int castling_by_rook_square(const char* word, int length, const MoveSlot* list, int count) {
+    if (length != 4) return ANY;
+    const int from = square_of(word[0], word[1]), to = square_of(word[2], word[3]);
+    if (from == ANY || to == ANY) return ANY;
+    for (int i = 0; i < count; ++i) {
+        const Move m = list[i].move;
+        const int kind = move_kind(m);
+        if ((kind == KIND_CASTLE_KING || kind == KIND_CASTLE_QUEEN) && move_from(m) == from &&
+            castling_squares.rook_from[castle_index_of(m)] == to)
+            return int(m);
+    }
     return ANY;
 }
 
@@ -228,6 +245,10 @@ int parse_move(const char* text, const MoveSlot* list, int count, const char* le
     int castle = castling_move(text, length, list, count, &too_many);
     if (too_many) return PARSE_NOT_A_MOVE;
     if (castle != ANY) return castle;
+    if (chess960) {
+        castle = castling_by_rook_square(text, length, list, count);
+        if (castle != ANY) return castle;
+    }
 
     // Keep the piece letters, rank digits and file letters; drop x, -, =, +, # and the like.
     char kept[7];
@@ -251,6 +272,10 @@ int parse_move(const char* text, const MoveSlot* list, int count, const char* le
     int found = ANY;
     for (int i = 0; i < count; ++i) {
         if (!matches(list[i].move, filter)) continue;
+        // In Chess960 the king's own steps are never castling, which has its own forms.
+        if (chess960 && (move_kind(list[i].move) == KIND_CASTLE_KING ||
+                         move_kind(list[i].move) == KIND_CASTLE_QUEEN))
+            continue;
         if (found != ANY) return PARSE_AMBIGUOUS;
         found = int(list[i].move);
     }
@@ -270,6 +295,16 @@ Square square_from_text(const char* text) {
 
 const char* move_to_coord(Move m) {
     static char text[8];
+    const int kind = move_kind(m);
+    if (chess960 && m != 0 && (kind == KIND_CASTLE_KING || kind == KIND_CASTLE_QUEEN)) {
+        // A front end in xboard mode reads O-O and O-O-O; UCI the king taking its rook.
+        if (xboard_mode)
+            std::strcpy(text, kind == KIND_CASTLE_KING ? "O-O" : "O-O-O");
+        else
+            *square_text(castling_squares.rook_from[castle_index_of(m)],
+                         square_text(move_from(m), text)) = '\0';
+        return text;
+    }
     char* p = square_text(move_to(m), square_text(move_from(m), text));
     if (move_kind(m) == KIND_PROMOTION) *p++ = ENGLISH_LETTERS[move_promotion(m)] - 'A' + 'a';
     *p = '\0';
