@@ -34,9 +34,9 @@ void set_castling_squares(const CastlingSquares& squares) {
             castling_is_general = true;
         castle_rights_kept[rook] &= ~(W_CASTLE_K << index);
         const u64 king_and_rook = (1ULL << king) | (1ULL << rook);
-        castle_must_be_empty[index] = (rank_span(king, CASTLE_KING_TO[index]) |
-                                       rank_span(rook, CASTLE_ROOK_TO[index])) &
-                                      ~king_and_rook;
+        castle_must_be_empty[index] =
+            (rank_span(king, CASTLE_KING_TO[index]) | rank_span(rook, CASTLE_ROOK_TO[index])) &
+            ~king_and_rook;
         castle_king_path[index] = rank_span(king, CASTLE_KING_TO[index]) & ~(1ULL << king);
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/castling.h"
 #include "support/support.h"
 
 namespace {
@@ -40,6 +41,7 @@ struct PlayOut {
     const char* fen;
     int plies;           // how many moves to play at most
     bool promote_first;  // prefer promotions, then captures, then any move
+    bool chess960 = false;
 };
 
 // Plays random game moves; a move that ends the game is checked and taken back, and
@@ -47,6 +49,7 @@ struct PlayOut {
 // Returns the number of moves played and counts the game ends met on the way. Every
 // position is played as it stands and on its colour mirror.
 int play_out(const PlayOut& p, bool mirrored, std::mt19937& random, int* ends) {
+    chess960 = p.chess960;
     set_up(p.fen);
     if (mirrored) mirror_position();
     std::vector<u64> keys = {hash_key};  // keys since the last irreversible move
@@ -108,6 +111,11 @@ TEST(PlayedOut, EdgePositionsKeepTheirRulesMoveAfterMove) {
         {"rook ending", "8/8/4k3/8/8/4K3/8/R7 w - - 0 1", 300, false},
         {"blocked pawns", "8/8/3k4/3p4/3P4/3K4/8/8 w - - 0 1", 300, false},
         {"bishops of one colour", "8/2b5/8/3k4/8/3K4/4B3/8 w - - 0 1", 300, false},
+        // Chess960: a start position, and kings beside their rooks in a middle game
+        {"Chess960 start", "bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w KQkq - 0 1", 600, false,
+         true},
+        {"Chess960 king beside its rooks", "rk3r2/p1pppppp/8/8/8/8/P1PPPPPP/RK3R2 w AFaf - 0 1",
+         300, false, true},
     };
     std::mt19937 random(20261224);
     int ends[9] = {};
@@ -122,6 +130,7 @@ TEST(PlayedOut, EdgePositionsKeepTheirRulesMoveAfterMove) {
             }
         }
     }
+    chess960 = false;
     // The games met every kind of end on the way (and took it back).
     for (int r : {RESULT_BLACK_MATED, RESULT_WHITE_MATED, RESULT_STALEMATE, RESULT_REPETITION,
                   RESULT_FIFTY_MOVES, RESULT_NO_MATERIAL})

@@ -2,6 +2,7 @@
 // the one the text describes or the initial position with one of the failure texts.
 #include <cstring>
 
+#include "board/castling.h"
 #include "board/legal.h"
 #include "board/move.h"
 #include "fuzz_support.h"
@@ -15,7 +16,7 @@ namespace {
 const int FAILURE_TEXTS[] = {
     MSG_INCOMPLETE_FEN, MSG_BAD_RANK_FILE, MSG_UNRECOGNIZED_PIECE,  MSG_BAD_ACTIVE_COLOR,
     MSG_ONE_KING,       MSG_TOO_MANY_MEN,  MSG_NO_PAWNS_FIRST_RANK, MSG_NOT_MOVING_IN_CHECK,
-    MSG_BAD_EP_SQUARE,  MSG_GAME_OVER};
+    MSG_BAD_EP_SQUARE,  MSG_GAME_OVER,     MSG_BAD_CASTLING};
 
 int start_board[64];
 u64 start_key;
@@ -26,18 +27,25 @@ bool known_failure_text() {
     return false;
 }
 
-bool at_home(int king, Square king_square, int rook, Square rook_square) {
-    return board[king_square] == king && board[rook_square] == rook;
-}
-
-// A castling right needs its king and rook at home.
+// A castling right needs its king and its rook where the game's castling squares say, on
+// their first rank with the rook on its side of the king; in standard chess those are the
+// e-file and the corners.
 bool castling_rights_fit() {
     int rights = castle_rights[0];
     if (rights < 0 || rights > 15) return false;
-    if ((rights & 1) && !at_home(W_KING, 4, W_ROOK, 7)) return false;
-    if ((rights & 2) && !at_home(W_KING, 4, W_ROOK, 0)) return false;
-    if ((rights & 4) && !at_home(B_KING, 60, B_ROOK, 63)) return false;
-    if ((rights & 8) && !at_home(B_KING, 60, B_ROOK, 56)) return false;
+    for (int index = 0; index < 4; ++index) {
+        if (!(rights & (W_CASTLE_K << index))) continue;
+        const int colour = index >= 2 ? BLACK : WHITE;
+        const Square king = castling_squares.king_from[colour >> 3];
+        const Square rook = castling_squares.rook_from[index];
+        if (board[king] != colour + KING || board[rook] != colour + ROOK) return false;
+        if (rank_of(king) != (colour == WHITE ? 0 : 7) || rank_of(rook) != rank_of(king))
+            return false;
+        if ((file_of(rook) > file_of(king)) != ((index & 1) == 0)) return false;
+        if (!chess960 && (king != STANDARD_CASTLING.king_from[colour >> 3] ||
+                          rook != STANDARD_CASTLING.rook_from[index]))
+            return false;
+    }
     return true;
 }
 
@@ -82,8 +90,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// The text read as standard chess and as Chess960.
+void check_set_up(const std::string& text);
+
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     std::string text = fuzz_text(data, size);
+    for (bool variant : {false, true}) {
+        chess960 = variant;
+        check_set_up(text);
+    }
+    return 0;
+}
+
+void check_set_up(const std::string& text) {
     int result = set_position(text.c_str());
     FUZZ_CHECK(result == 0 || result == 1);
     const char* what = nullptr;
@@ -115,5 +134,4 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     u64 key = hash_key;
     FUZZ_CHECK(set_position(text.c_str()) == result);
     FUZZ_CHECK(hash_key == key);
-    return 0;
 }

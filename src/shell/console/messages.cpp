@@ -60,6 +60,10 @@ constexpr const char* CONSOLE_TEXTS[CONSOLE_TEXT_COUNT][LANGUAGE_COUNT] = {
     {"Game written to %s", "Partida escrita en %s", "Partie geschrieben in %s"},
     {"Game not written to %s: %s", "Partida no escrita en %s: %s",
      "Partie nicht geschrieben in %s: %s"},
+    {"Chess960: start position %d", "Ajedrez960: posici\xa2n inicial %d",
+     "Schach960: Startstellung %d"},
+    {"960 takes a start position from 0 to %d", "960 toma una posici\xa2n inicial de 0 a %d",
+     "960 nimmt eine Startstellung von 0 bis %d"},
 };
 
 // Help screens: two lines of introduction, an empty line, the commands with their
@@ -83,6 +87,7 @@ constexpr const char* HELP[LANGUAGE_COUNT] = {
     "hint        Suggest a move\n"
     "book FILE   Polyglot opening book; book alone: the built-in book\n"
     "pgn FILE    Append the game so far to a PGN file\n"
+    "960 ###     Chess960 game from start position 0 to 959; 960 alone: random\n"
     "\n",
 
     "Entra las jugadas en notaci\xa2n algebraica pej e4, Cf3, O-O\n"
@@ -104,6 +109,7 @@ constexpr const char* HELP[LANGUAGE_COUNT] = {
     "book FILE   Libro polyglot de aperturas; book solo: el propio\n"
     "pgn FILE    A\xa4"
     "ade la partida a un fichero PGN\n"
+    "960 ###     Partida de ajedrez960 desde la posici\xa2n 0 a 959; 960 solo: al azar\n"
     "\n",
 
     "Geben Sie Z\x81ge in algebraischer Notation ein, also etwa e4, Sf3, O-O\n"
@@ -126,6 +132,7 @@ constexpr const char* HELP[LANGUAGE_COUNT] = {
     "book FILE   Polyglot-Er\x94"
     "ffnungsbuch; book allein: das eingebaute\n"
     "pgn FILE    Partie bis hier an eine PGN-Datei anh\x84ngen\n"
+    "960 ###     Schach960-Partie ab Startstellung 0 bis 959; 960 allein: zuf\x84llig\n"
     "\n",
 };
 

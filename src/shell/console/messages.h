@@ -42,6 +42,8 @@ enum ConsoleText : int {
     TEXT_BOOK_REFUSED,      // "Book %s refused: %s"
     TEXT_PGN_WRITTEN,       // "Game written to %s"
     TEXT_PGN_REFUSED,       // "Game not written to %s: %s"
+    TEXT_CHESS960_GAME,     // "Chess960: start position %d"
+    TEXT_CHESS960_REFUSED,  // "960 takes a start position from 0 to %d"
     CONSOLE_TEXT_COUNT,
 };
 // A console text in the current language (a format where the comment shows one).

@@ -4,9 +4,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iterator>
 
+#include "board/castling.h"
 #include "board/legal.h"
 #include "board/move.h"
 #include "board/position.h"
@@ -21,6 +23,7 @@
 #include "shell/loop/loop_state.h"
 #include "shell/loop/pondering.h"
 #include "shell/loop/xboard_options.h"
+#include "shell/records/chess960.h"
 #include "shell/records/fen.h"
 #include "shell/records/game_record.h"
 #include "shell/records/notation.h"
@@ -131,6 +134,7 @@ enum ProtocolCommand : int {
     PROTOCOL_CORES,
     PROTOCOL_NPS,
     PROTOCOL_NAME,
+    PROTOCOL_VARIANT,
     PROTOCOL_COUNT,
 };
 
@@ -150,6 +154,7 @@ constexpr Keyword<ProtocolCommand> PROTOCOL_COMMANDS[] = {
     {"cores", PROTOCOL_CORES},
     {"nps", PROTOCOL_NPS},
     {"name", PROTOCOL_NAME},
+    {"variant", PROTOCOL_VARIANT},
 };
 static_assert(std::size(PROTOCOL_COMMANDS) == PROTOCOL_COUNT &&
                   keywords_in_order(PROTOCOL_COMMANDS),
@@ -162,14 +167,13 @@ enum ConsoleCommand : int {
     CONSOLE_HINT,
     CONSOLE_BOOK,
     CONSOLE_PGN,
+    CONSOLE_CHESS960,
     CONSOLE_COUNT,
 };
 
 constexpr Keyword<ConsoleCommand> CONSOLE_COMMANDS[] = {
-    {"elo", CONSOLE_ELO},
-    {"hint", CONSOLE_HINT},
-    {"book", CONSOLE_BOOK},
-    {"pgn", CONSOLE_PGN},
+    {"elo", CONSOLE_ELO}, {"hint", CONSOLE_HINT},    {"book", CONSOLE_BOOK},
+    {"pgn", CONSOLE_PGN}, {"960", CONSOLE_CHESS960},
 };
 static_assert(std::size(CONSOLE_COMMANDS) == CONSOLE_COUNT && keywords_in_order(CONSOLE_COMMANDS),
               "one keyword per console command, in the order of the ConsoleCommand values");
@@ -239,6 +243,7 @@ Entry execute(Command command, char* args) {
             return BOARD;
         case CMD_NEW:
             position_refused = false;
+            chess960 = false;  // a new game is standard chess until a variant is named
             set_position(START_FEN);
             reset_clock();
             force_mode = 0;
@@ -416,8 +421,46 @@ void console_pgn(char* args) {
         print_echo(console_text(TEXT_PGN_REFUSED), args, *args ? std::strerror(errno) : "-");
 }
 
+// "variant fischerandom" makes the game Chess960 (the front end sends the position with
+// "setboard" next), "variant normal" standard chess; any other variant is refused.
+void set_variant(char* args) {
+    char* p = args;
+    const char* word = next_word(p);
+    if (word && (strcasecmp(word, "fischerandom") == 0 || strcasecmp(word, "normal") == 0)) {
+        chess960 = strcasecmp(word, "fischerandom") == 0;
+        return;
+    }
+    print_echo("Error (unsupported variant): variant %s", word ? word : "");
+}
+
+// "960 N": a new Chess960 game from start position N of the standard numbering; "960"
+// alone from a random one. The engine plays Black, as after "new"; a number out of range
+// is refused and the game stays.
+Entry console_chess960(char* args) {
+    char* p = args;
+    const char* word = next_word(p);
+    long long number = 0;
+    if (word) {
+        if (!read_integer(word, &number) || number < 0 || number >= CHESS960_POSITIONS) {
+            print_line(console_text(TEXT_CHESS960_REFUSED), CHESS960_POSITIONS - 1);
+            return PROMPT;
+        }
+    } else {
+        const auto ns = std::chrono::steady_clock::now().time_since_epoch().count();
+        number = static_cast<long long>(static_cast<unsigned long long>(ns) % CHESS960_POSITIONS);
+    }
+    chess960 = true;
+    set_position(chess960_start_fen(int(number)));
+    reset_clock();
+    force_mode = 0;
+    print_line(console_text(TEXT_CHESS960_GAME), int(number));
+    return BOARD;
+}
+
 Entry execute_console(ConsoleCommand command, char* args) {
     switch (command) {
+        case CONSOLE_CHESS960:
+            return console_chess960(args);
         case CONSOLE_ELO:
             console_strength(args);
             break;
@@ -479,6 +522,9 @@ Entry execute_protocol(ProtocolCommand command, char* args) {
         case PROTOCOL_NAME:
             set_opponent_name(args);
             return PROMPT;
+        case PROTOCOL_VARIANT:
+            set_variant(args);
+            return PROMPT;
         default:
             return PROMPT;
     }
@@ -510,7 +556,7 @@ void handshake() {
     char* line = read_command_line();
     if (find_keyword(line, HANDSHAKE_WORDS.data()) == 0 && parse_int(line) >= 2) {
         print_line("feature %s", "done=0");
-        print_line("feature %s", "ping=1 setboard=1 time=1 variants=\"normal\"");
+        print_line("feature %s", "ping=1 setboard=1 time=1 variants=\"normal,fischerandom\"");
         print_line("feature %s", "sigint=0 sigterm=0 colors=0");
         print_line("feature %s", "analyze=1");
         print_line("feature %s", "memory=1 smp=1 nps=1 exclude=1 name=1");

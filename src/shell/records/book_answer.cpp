@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "board/castling.h"
 #include "board/legal.h"
 #include "shell/console/display.h"
 #include "shell/records/book.h"
@@ -92,10 +93,15 @@ Move built_in_move() {
 
 }  // namespace
 
-Move book_move() { return polyglot_book_open() ? polyglot_move() : built_in_move(); }
+// The built-in book knows standard chess only; a polyglot book may hold any games.
+Move book_move() {
+    if (polyglot_book_open()) return polyglot_move();
+    return chess960 ? 0 : built_in_move();
+}
 
 int book_choices(Move* moves, int* weights, int room) {
     if (polyglot_book_open()) return polyglot_choices(moves, weights, room, false);
+    if (chess960) return 0;
     BookMove found[BOOK_MAX_MOVES];
     int percent[BOOK_MAX_MOVES];
     const int count = book_candidates(build_book_view(), found, percent);

@@ -425,6 +425,8 @@ char castling_letter(int index) {
 
 int set_position(const char* text) { return set_up(text, true, reading_of_the_variant()); }
 
+int set_game_position(const char* text) { return set_up(text, false, reading_of_the_variant()); }
+
 int set_counting_position(const char* text) { return set_up(text, false, EITHER_READING); }
 
 int check_piece_counts() {

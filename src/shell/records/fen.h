@@ -12,8 +12,13 @@ int set_position(const char* text);
 // The men-count test of the set-up: 1 passes, 0 fails and sets fen_error.
 int check_piece_counts();
 
-// As set_position, but a position without legal moves (mate or stalemate) is accepted:
-// such a position is a valid start for counting move trees.
+// As set_position, but a position without legal moves (mate or stalemate) is accepted: a
+// front end may set one up, and the engine then has no move to play.
+int set_game_position(const char* text);
+
+// As set_game_position, for counting move trees: the castling field is read as Chess960
+// where the standard reading refuses it or drops a right that Chess960 grants, and the
+// variant follows what was read.
 int set_counting_position(const char* text);
 
 // The game position as a FEN text: placement, side to move, castling rights, en-passant

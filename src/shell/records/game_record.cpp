@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "board/castling.h"
 #include "board/legal.h"
 #include "board/move.h"
 #include "board/position.h"
@@ -29,6 +30,7 @@ constexpr const char* ENGLISH = " PKN BRQ";
 struct GameRecord {
     char start_fen[128];
     bool set_up;         // began from another position than the initial one
+    bool chess960;       // the game is Chess960
     int first_move;      // move number of the first move
     bool black_first;    // Black made the first move
     int plies;           // moves recorded (those beyond the room are not)
@@ -128,7 +130,9 @@ std::string pgn_text(const char* result, const char* how) {
     std::string text = tag("Event", "Quirn game") + tag("Site", "?") + tag("Date", date) +
                        tag("Round", "-") + tag("White", engine_white ? engine : other) +
                        tag("Black", engine_white ? other : engine) + tag("Result", result);
-    if (record.set_up) text += tag("SetUp", "1") + tag("FEN", record.start_fen);
+    // A Chess960 game names its variant and always gives its start position.
+    if (record.chess960) text += tag("Variant", "Chess960");
+    if (record.set_up || record.chess960) text += tag("SetUp", "1") + tag("FEN", record.start_fen);
     text += tag("TimeControl", time_control_tag());
     text += "\n";
     // The moves, numbered, in lines of at most 79 characters.
@@ -176,6 +180,7 @@ void begin_game_record() {
     std::snprintf(record.opponent, sizeof record.opponent, "%s", kept);
     std::snprintf(record.start_fen, sizeof record.start_fen, "%s", fen_of_position());
     record.set_up = std::strcmp(record.start_fen, START_FEN) != 0;
+    record.chess960 = chess960;
     record.first_move = move_number;
     record.black_first = side == BLACK;
     record.open = true;

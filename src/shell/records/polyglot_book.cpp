@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/castling.h"
 #include "board/position.h"
 
 namespace {
@@ -127,8 +128,10 @@ const char* polyglot_move_text(u16 move) {
     const int promotion = (move >> 12) & 7;
     // The king taking its own rook on its first rank is castling: its destination is the
     // g- or c-file. A rook or queen on e1 may make the same squares' move: the board tells.
-    const bool king_from_home = (from == 4 && board[from] == W_KING && (to == 7 || to == 0)) ||
-                                (from == 60 && board[from] == B_KING && (to == 63 || to == 56));
+    // In Chess960 the engine reads castling in that very form.
+    const bool king_from_home =
+        !chess960 && (from == 4 && board[from] == W_KING && (to == 7 || to == 0)) ||
+        (from == 60 && board[from] == B_KING && (to == 63 || to == 56));
     if (king_from_home) to = (to & 7) == 7 ? from + 2 : from - 2;
     const char letters[] = " nbrq";
     std::snprintf(text, sizeof text, "%c%c%c%c", 'a' + (from & 7), '1' + (from >> 3),

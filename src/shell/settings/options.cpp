@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "board/attacks.h"
+#include "board/castling.h"
 #include "search/search_limits.h"
 #include "search/strength.h"
 #include "search/threads.h"
@@ -101,6 +102,10 @@ const EngineOption ENGINE_OPTIONS[] = {
      polyglot_book_path, set_book_file},
     {"BestBookMove", OPTION_CHECK, 0, 1, nullptr, FOR_BOTH, INI_NONE, [] { return best_book_move; },
      [](int v) { best_book_move = v; }},
+    // Chess960: castling rights of any rook files, castling written as the king taking its
+    // rook. xboard chooses the variant with its own command.
+    {"UCI_Chess960", OPTION_CHECK, 0, 1, nullptr, FOR_UCI, INI_NONE, [] { return int(chess960); },
+     [](int v) { chess960 = v != 0; }},
 };
 const std::size_t ENGINE_OPTION_COUNT = std::size(ENGINE_OPTIONS);
 

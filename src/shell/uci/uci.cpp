@@ -162,11 +162,31 @@ void start_game_text() {
     game_text.count = 0;
 }
 
-// Sets up the position of the last accepted command again.
+// Sets up the position of the last accepted command again; the initial position when the
+// variant has changed since and it no longer reads.
 void restore_game_text() {
-    invariant(set_position(game_text.fen) == 1, "set_position(game_text.fen)", "uci");
-    for (int i = 0; i < game_text.count; ++i)
-        invariant(play_coordinate_move(game_text.moves[i]), "play_coordinate_move", "uci");
+    bool restored = set_game_position(game_text.fen) == 1;
+    for (int i = 0; restored && i < game_text.count; ++i)
+        restored = play_coordinate_move(game_text.moves[i]);
+    if (!restored) {
+        set_position(START_FEN);
+        start_game_text();
+    }
+}
+
+// Why the last "position" command was refused, or empty when it was accepted: until one
+// is, "go" has no position of the front end's to search.
+char position_refusal[160] = "";
+
+// Refuses the command: the reason goes out as an info string and is kept for "go". A
+// reason that quotes the front end's words is written as they came, any other in the
+// console's code page as every engine text.
+void refuse_position(const char* reason, bool quotes_input = true) {
+    if (quotes_input)
+        print_echo("info string %s", reason);
+    else
+        print_line("info string %s", reason);
+    std::snprintf(position_refusal, sizeof position_refusal, "%s", reason);
 }
 
 // --- searching -----------------------------------------------------------------------
@@ -283,6 +303,12 @@ void print_best_move(Move best, Move reply) {
 }
 
 void go(char* args) {
+    if (position_refusal[0]) {
+        // Searching the position before the refused one would answer another game's move.
+        print_echo("info string no position to search: %s", position_refusal);
+        print_line("bestmove 0000");
+        return;
+    }
     apply_options();
     go_limits = GoLimits{};
     parse_go(args, &go_limits);
@@ -458,7 +484,9 @@ int set_uci_position(char* args) {
         std::snprintf(fen, sizeof fen, "%s", START_FEN);
         word = next_word(p);
         if (word && strcasecmp(word, "moves") != 0) {
-            print_echo("info string position: moves expected, not %s", word);
+            char reason[160];
+            std::snprintf(reason, sizeof reason, "position: moves expected, not %s", word);
+            refuse_position(reason);
             return 0;
         }
         moves_word = word != nullptr;
@@ -476,14 +504,17 @@ int set_uci_position(char* args) {
         }
         if (length == 0) fen[0] = 0;
     } else {
-        print_line("info string position needs startpos or fen");
+        refuse_position("position needs startpos or fen", false);
         return 0;
     }
 
     int count = 0;
     while (moves_word && (word = next_word(p))) {
         if (count == MAX_GAME_MOVES || std::strlen(word) >= MOVE_TEXT_SIZE) {
-            print_echo("info string position: too many moves or a move too long (%s)", word);
+            char reason[160];
+            std::snprintf(reason, sizeof reason, "position: too many moves or a move too long (%s)",
+                          word);
+            refuse_position(reason);
             return 0;
         }
         new_moves[count++] = word;
@@ -496,18 +527,24 @@ int set_uci_position(char* args) {
         same_game = std::strcmp(new_moves[i], game_text.moves[i]) == 0;
     if (same_game) {
         first = game_text.count;
-    } else if (!set_position(fen)) {
-        print_line("info string bad FEN: %s", fen_error);
+    } else if (!set_game_position(fen)) {
+        char reason[160];
+        std::snprintf(reason, sizeof reason, "bad FEN: %s", fen_error);
+        refuse_position(reason, false);
         restore_game_text();
         return 0;
     }
     for (int i = first; i < count; ++i) {
         if (!play_coordinate_move(new_moves[i])) {
-            print_echo("info string illegal move %s: the position stays as it was", new_moves[i]);
+            char reason[160];
+            std::snprintf(reason, sizeof reason, "illegal move %s: the position stays as it was",
+                          new_moves[i]);
+            refuse_position(reason);
             restore_game_text();
             return 0;
         }
     }
+    position_refusal[0] = 0;
     std::snprintf(game_text.fen, sizeof game_text.fen, "%s", fen);
     for (int i = first; i < count; ++i)
         std::snprintf(game_text.moves[i], MOVE_TEXT_SIZE, "%s", new_moves[i]);
@@ -518,6 +555,7 @@ int set_uci_position(char* args) {
 void uci_new_game() {
     set_position(START_FEN);
     start_game_text();
+    position_refusal[0] = 0;
     game_base_s = 0;
     game_control_moves = 0;
 }

@@ -112,9 +112,9 @@ TEST_F(Messages, HelpTextLayout) {
         "Quirn understands the following commands:", "Quirn entiende los mandos siguientes:",
         "Quirn versteht die folgenden Befehle:"};
     // The commands of the first screens, then those added after them.
-    const char* commands[15] = {"end",   "help",     "new",    "force",       "go",
-                                "post",  "nopost",   "sec ##", "style N|A|C", "take",
-                                "bench", "elo ####", "hint",   "book FILE",   "pgn FILE"};
+    const char* commands[16] = {"end",    "help",      "new",         "force",  "go",    "post",
+                                "nopost", "sec ##",    "style N|A|C", "take",   "bench", "elo ####",
+                                "hint",   "book FILE", "pgn FILE",    "960 ###"};
     const char* take[3] = {"Take back last move", "Para retirar la ultima jugada",
                            "Letzten Zug zurücknehmen"};
     const char* force[3] = {"Computer stops moving until given \"go\"",
@@ -123,12 +123,12 @@ TEST_F(Messages, HelpTextLayout) {
     for (int lang = 0; lang < 3; ++lang) {
         set_language(lang + 1);
         std::vector<std::string> lines = lines_of(to_utf8(help_text()));
-        ASSERT_EQ(lines.size(), 19u) << "language " << lang;
+        ASSERT_EQ(lines.size(), 20u) << "language " << lang;
         EXPECT_EQ(lines[0], first[lang]);
         EXPECT_EQ(lines[1], second[lang]);
         EXPECT_EQ(lines[2], "");
-        EXPECT_EQ(lines[18], "");
-        for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(lines[19], "");
+        for (int i = 0; i < 16; ++i) {
             const std::string& line = lines[3 + i];
             std::string column = std::string(commands[i]);
             column.resize(12, ' ');

@@ -287,3 +287,23 @@ TEST(EngineTurn, UnwritableErrorFileIsReportedAndSearched) {
 }
 
 }  // namespace
+
+// At the console "960 N" starts a Chess960 game from that start position, confirmed in
+// the language of the game; a number out of range is refused. Castling is O-O there too,
+// and "new" goes back to standard chess.
+TEST(ConsoleChess960, StartsByNumberAndCastles) {
+    RunResult german = run_binary({.input = "3\n\n960 0\n960 960\n960 x\nquit\n"});
+    EXPECT_NE(german.out.find("Schach960: Startstellung 0"), std::string::npos) << german.out;
+    EXPECT_NE(german.out.find("1 | L | L | D | S | S | T | K | T |"), std::string::npos)
+        << german.out;
+    const std::string refused = "960 nimmt eine Startstellung von 0 bis 959";
+    const std::size_t first = german.out.find(refused);
+    ASSERT_NE(first, std::string::npos) << german.out;
+    EXPECT_NE(german.out.find(refused, first + 1), std::string::npos) << german.out;
+
+    RunResult english =
+        run_binary({.input = "1\n\n960 518\nforce\ne4\ne5\nNf3\nNc6\nBc4\nBc5\nO-O\nnew\nquit\n"});
+    EXPECT_EQ(english.out.find("Illegal"), std::string::npos) << english.out;
+    EXPECT_NE(english.out.find("1 | R | N | B | Q |   | R | K |   |"), std::string::npos)
+        << english.out;
+}

@@ -38,7 +38,7 @@ const std::string FRESH_LINE = "\n";
 const std::string HELLO =
     FRESH_LINE +
     "feature done=0\n"
-    "feature ping=1 setboard=1 time=1 variants=\"normal\"\n"
+    "feature ping=1 setboard=1 time=1 variants=\"normal,fischerandom\"\n"
     "feature sigint=0 sigterm=0 colors=0\n"
     "feature analyze=1\n"
     "feature memory=1 smp=1 nps=1 exclude=1 name=1\n"
@@ -190,7 +190,8 @@ std::string uci_greeting(const UciDefaults& d = {}) {
            "option name UCI_LimitStrength type check default " + d.limit_strength + "\n" +
            spin("UCI_Elo", d.elo, 800, 2000) +
            "option name BookFile type string default <empty>\n" +
-           "option name BestBookMove type check default false\n" + "uciok\n";
+           "option name BestBookMove type check default false\n" +
+           "option name UCI_Chess960 type check default false\n" + "uciok\n";
 }
 // After "uci" the protocol starts on a fresh line, as after "xboard".
 std::string uci_hello(const UciDefaults& d = {}) { return FRESH_LINE + uci_greeting(d); }
@@ -288,6 +289,18 @@ const Case CASES[] = {
      HELLO + "Hint: a1a8\n no book moves for this position\n\nIllegal move: a1a8\n", 0, nullptr},
     {"xboard_move_errors", nullptr, "xboard\nprotover 2\ne2e5\nKe2\nhello\nquit\n",
      HELLO + "Illegal move: e2e5\nIllegal move: Ke2\nError (unknown command): hello\n", 0, nullptr},
+    // Chess960: the front end's O-O and the king taking its rook are castling, the engine's
+    // own castling is O-O (a castling not allowed is no move, as in standard chess); "new"
+    // goes back to standard chess, other variants are refused.
+    {"xboard_chess960_castling", nullptr,
+     "xboard\nprotover 2\nnew\nvariant fischerandom\n"
+     "setboard rk6/8/8/8/8/8/8/6KR w H - 0 1\nforce\nO-O-O\nO-O\nundo\ng1h1\nundo\n"
+     "setboard 5k2/8/4Q2P/8/8/8/8/1K5R w H - 0 1\nsd 3\ngo\n"
+     "new\nsetboard rk6/8/8/8/8/8/8/6KR w H - 0 1\nvariant crazyhouse\nquit\n",
+     HELLO + "Error (unknown command): O-O-O\nmove O-O\n1-0 {Checkmate}\n"
+             "Error (Invalid castling rights): setboard\n"
+             "Error (unsupported variant): variant crazyhouse\n",
+     0, nullptr},
     {"xboard_in_german_reads_english_letters", "lang deu\n",
      "xboard\nprotover 2\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\n"
      "setboard 8/4P3/8/8/8/8/k7/7K w - - 0 1\ne7e8q\na2b2\ne8e2\ne8e2\nquit\n",

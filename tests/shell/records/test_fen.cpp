@@ -1,6 +1,7 @@
 #include <random>
 #include <string>
 
+#include "board/castling.h"
 #include "board/legal.h"
 #include "shell/console/messages.h"
 #include "shell/loop/loop_state.h"
@@ -198,4 +199,56 @@ TEST(FenWriter, WritesWhatTheSetUpKept) {
             ASSERT_EQ(fifty[0], clock) << fen;
         }
     }
+}
+
+// Castling fields in both variants: standard chess reads the corner rooks' file letters as
+// KQkq and keeps the fields after them; Chess960 reads X-FEN and Shredder-FEN, and writes
+// X-FEN. A right without its king and rook, or an unknown letter, is refused.
+TEST(FenCastling, BothFormsInBothVariants) {
+    init_engine_tables();
+    struct Case {
+        bool chess960;
+        const char* fen;
+        int rights;              // -1: refused with the castling text
+        const char* written;     // the castling field written back
+        Square queen_side_rook;  // White's, where the field grants it
+    } cases[] = {
+        {false, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1", 15, "KQkq", 0},
+        {false, "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w HAha f6 0 3", 15, "KQkq", 0},
+        {false, "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 0 1", -1, nullptr, 0},
+        {false, "r3k2r/8/8/8/8/8/8/R3K2R w KQxq - 0 1", -1, nullptr, 0},
+        {true, "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 0 1", 15, "KQkq", 1},
+        {true, "4k3/8/8/8/8/8/8/RR2K2R w BH - 0 1", 3, "KB", 1},
+        {true, "4k3/8/8/8/8/8/8/RR2K2R w KQ - 0 1", 3, "KQ", 0},
+        {true, "4k3/8/8/8/8/8/8/R3K2R w KH - 0 1", 1, "K", 0},
+        {true, START_FEN, 15, "KQkq", 0},
+        {true, "4k3/8/8/8/8/8/8/4K3 w K - 0 1", -1, nullptr, 0},
+        {true, "4k3/8/8/8/8/8/8/R3K2R w E - 0 1", -1, nullptr, 0},
+        {true, "4k3/8/8/8/8/8/8/RR2K2R w QB - 0 1", -1, nullptr, 0},
+        {true, "4k3/8/8/8/8/8/4K3/R6R w K - 0 1", -1, nullptr, 0},
+        {true, "r3k2r/8/8/8/8/8/8/R3K2R w K?kq - 0 1", -1, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        chess960 = c.chess960;
+        if (c.rights < 0) {
+            EXPECT_EQ(set_position(c.fen), 0) << c.fen;
+            EXPECT_STREQ(fen_error, "Invalid castling rights") << c.fen;
+            expect_initial_position();
+            continue;
+        }
+        ASSERT_EQ(set_position(c.fen), 1) << c.fen << ": " << fen_error;
+        EXPECT_EQ(castle_rights[0], c.rights) << c.fen;
+        if (c.rights & W_CASTLE_Q) EXPECT_EQ(castling_squares.rook_from[1], c.queen_side_rook);
+        const std::string written = fen_of_position();
+        EXPECT_NE(written.find(std::string(" w ") + c.written + " "), std::string::npos)
+            << c.fen << " -> " << written;
+        // The fields after the castling rights are read too.
+        if (std::string(c.fen).find(" f6 ") != std::string::npos)
+            EXPECT_NE(written.find(" f6 0 3"), std::string::npos) << written;
+        // What is written sets up the same position.
+        const u64 key = hash_key;
+        ASSERT_EQ(set_position(written.c_str()), 1) << written;
+        EXPECT_EQ(hash_key, key) << written;
+    }
+    chess960 = false;
 }

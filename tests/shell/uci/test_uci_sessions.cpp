@@ -167,6 +167,54 @@ TEST(UciSearch, MateAndBook) {
     EXPECT_TRUE(run.searches[1].infos.empty());
 }
 
+// With UCI_Chess960 castling is the king taking its own rook, in the best move, the line,
+// the ponder move and the moves of "position"; the built-in book is not asked.
+TEST(UciSearch, Chess960CastlingAndNoBuiltInBook) {
+    Uci run = uci_session(
+        "setoption name UCI_Chess960 value true\n"
+        "position fen 5k2/8/4Q2P/8/8/8/8/1K5R w H - 0 1\ngo depth 2\n"
+        "position fen rk6/8/8/8/8/8/8/6KR w H - 0 1 moves g1h1 a8a1\ngo depth 1\n"
+        "position startpos\ngo depth 1\n"
+        "position fen rk6/8/8/8/8/8/8/6KR w H - 0 1 moves g1f1\ngo depth 1\nquit\n");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.searches.size(), 4u);
+    // O-O mates: king b1 to g1, rook h1 to f1.
+    EXPECT_EQ(run.searches[0].best, "b1h1");
+    ASSERT_FALSE(run.searches[0].infos.empty());
+    EXPECT_EQ(run.searches[0].infos.back().pv[0], "b1h1");
+    // After the king stayed on g1 and the rook went to f1, the rook takes on a1.
+    EXPECT_EQ(run.searches[1].best, "f1a1");
+    // From the start the engine searches (an info line) instead of reading its book.
+    EXPECT_FALSE(run.searches[2].infos.empty());
+    // g1f1 is a king's step, not castling: the rook's right is gone with it.
+    EXPECT_TRUE(run.others.empty()) << run.others[0];
+}
+
+// A legal position without a move is a position: "go" answers 0000 at once. After a
+// refused "position" (a bad FEN, an illegal move) "go" searches nothing else: 0000 with
+// the refusal, until a position is accepted.
+TEST(UciSearch, NoMoveAndRefusedPositions) {
+    Uci run = uci_session(
+        "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo depth 3\n"
+        "position fen 8/8/8/8/8/8/8/8 w - - 0 1\ngo depth 3\n"
+        "position startpos moves e2e5\ngo depth 3\n"
+        "position startpos moves e2e4\ngo depth 1\nquit\n");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.searches.size(), 4u);
+    EXPECT_EQ(run.searches[0].best, "0000");
+    EXPECT_EQ(run.searches[1].best, "0000");
+    EXPECT_EQ(run.searches[2].best, "0000");
+    EXPECT_TRUE(legal_in("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1",
+                         run.searches[3].best))
+        << run.searches[3].best;
+    const std::vector<std::string> expected = {
+        "info string bad FEN: Each side must have exactly one king",
+        "info string no position to search: bad FEN: Each side must have exactly one king",
+        "info string illegal move e2e5: the position stays as it was",
+        "info string no position to search: illegal move e2e5: the position stays as it was"};
+    EXPECT_EQ(run.others, expected);
+}
+
 // A stop that is already waiting when "go infinite" begins is seen at the first look at
 // the input: by the engine's own clock the search ends within 50 ms, its move legal.
 TEST(UciListening, StopWaitingBeforeTheSearchStarts) {
