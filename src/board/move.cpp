@@ -30,14 +30,19 @@ inline void shift_man(int man, Square from, Square to) {
 }
 
 // Castling by the general rule: the king and the rook may each stay, and either may land
-// where the other stood, so both leave the board before either lands.
-void castle_generally(Move move, int king) {
+// where the other stood, so both leave the board before either lands. Ends make_move
+// (the rights and the en-passant square are done): the counter and the side to move.
+void castle_generally(Move move, int ply) {
     const int index = castle_index_of(move);
     const Square rook_from = castling_squares.rook_from[index], rook_to = CASTLE_ROOK_TO[index];
     const int rook = board[rook_from];
     remove_piece(rook, rook_from);
-    if (move_from(move) != move_to(move)) shift_man(king, move_from(move), move_to(move));
+    if (move_from(move) != move_to(move))
+        shift_man(move_piece(move), move_from(move), move_to(move));
     place_piece(rook, rook_to);
+    fifty[ply + 1] = 0;
+    side ^= 8;
+    hash_key ^= side_key;
 }
 
 void uncastle_generally(Move move) {
@@ -80,24 +85,14 @@ void make_move(Move move, int ply) {
     int man = piece;
     switch (kind) {
         case KIND_CASTLE_KING:
-            if (castling_is_general) [[unlikely]] {
-                castle_generally(move, piece);
-                fifty[ply + 1] = 0;
-                side ^= 8;
-                hash_key ^= side_key;
-                return;
-            }
+            if (castling_is_general) [[unlikely]]
+                return castle_generally(move, ply);
             shift_man(board[from + 3], from + 3, from + 1);
             fifty[ply + 1] = 0;
             break;
         case KIND_CASTLE_QUEEN:
-            if (castling_is_general) [[unlikely]] {
-                castle_generally(move, piece);
-                fifty[ply + 1] = 0;
-                side ^= 8;
-                hash_key ^= side_key;
-                return;
-            }
+            if (castling_is_general) [[unlikely]]
+                return castle_generally(move, ply);
             shift_man(board[from - 4], from - 4, from - 1);
             fifty[ply + 1] = 0;
             break;
@@ -144,18 +139,14 @@ void unmake_move(Move move, int ply) {
 
     switch (kind) {
         case KIND_CASTLE_KING:
-            if (castling_is_general) [[unlikely]] {
-                uncastle_generally(move);
-                return;
-            }
+            if (castling_is_general) [[unlikely]]
+                return uncastle_generally(move);
             shift_man(board[from + 1], from + 1, from + 3);
             shift_man(piece, to, from);
             return;
         case KIND_CASTLE_QUEEN:
-            if (castling_is_general) [[unlikely]] {
-                uncastle_generally(move);
-                return;
-            }
+            if (castling_is_general) [[unlikely]]
+                return uncastle_generally(move);
             shift_man(board[from - 1], from - 1, from - 4);
             shift_man(piece, to, from);
             return;
