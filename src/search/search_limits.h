@@ -37,6 +37,10 @@ struct PvLine {
 // last thinking line; the others follow it after each completed iteration.
 extern PvLine pv_lines[MAX_MULTI_PV];
 extern int pv_line_count;
+// Line 0 as the last completed iteration left it, beside which lines 1 .. pv_line_count - 1
+// were searched at the same depth (line 0 itself may since have moved on in an iteration
+// that did not finish); length 0 before the first one.
+extern PvLine completed_line;
 
 // The deepest ply the current search has reached.
 extern constinit thread_local int sel_depth;

@@ -52,6 +52,7 @@ void set_lines(const std::vector<int>& scores) {
         pv_lines[k].length = 1;
         pv_lines[k].moves[0] = Move(k + 1);
     }
+    completed_line = pv_lines[0];
 }
 
 // The moves chosen in n choices from the same seed.
@@ -77,6 +78,12 @@ TEST(Strength, ChoiceAmongLinesIsBoundedAndReproducible) {
     // share, never all.
     EXPECT_GT(second, 20);
     EXPECT_LT(second, 120);
+
+    // An iteration the budget cut short may leave line 0 with a bound far below: the
+    // lines are still weighed as their completed iteration scored them.
+    pv_lines[0].score = -300;
+    EXPECT_EQ(choices(level, 7), first);
+    pv_lines[0].score = 40;
 
     // Without noise, with one line, and with a mate found, the best move is played.
     EXPECT_EQ(choices({1000, 3, 0, 100}, 7, 20), std::vector<Move>(20, Move(1)));
