@@ -151,7 +151,7 @@ void prepare_root_list(RootSearch& rs) {
     start_root_record(rs.count);
     node_budget = search_limits.node_limit;
     pv_line_count = 0;
-    completed_line.length = 0;
+    completed_lines.count = 0;
     root_progress = {0, rs.count, rs.count > 0 ? rs.list[0].move : 0};
 }
 
@@ -387,7 +387,6 @@ int search_line_move(RootSearch& rs, int i, int alpha, bool first) {
 void search_more_lines(RootSearch& rs) {
     const int wanted = std::min(search_limits.multi_pv, rs.count);
     pv_line_count = 1;
-    completed_line = pv_lines[0];
     for (int k = 1; k < wanted; ++k) {
         int alpha = -INFINITE_SCORE;
         int best = -1;
@@ -411,6 +410,8 @@ void search_more_lines(RootSearch& rs) {
         if (xboard_mode && thinking_from() != 0 && iteration > thinking_from())
             print_xboard_thinking(line, 0);
     }
+    completed_lines.count = pv_line_count;
+    std::copy_n(pv_lines, pv_line_count, completed_lines.lines);
 }
 
 // After a completed iteration: whether the time used, weighed against how settled the

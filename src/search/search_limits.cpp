@@ -7,7 +7,7 @@
 SearchLimits search_limits;
 PvLine pv_lines[MAX_MULTI_PV];
 int pv_line_count = 0;
-PvLine completed_line{};
+CompletedLines completed_lines{};
 constinit thread_local int sel_depth = 0;
 
 void clear_search_limits() {

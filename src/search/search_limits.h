@@ -37,10 +37,14 @@ struct PvLine {
 // last thinking line; the others follow it after each completed iteration.
 extern PvLine pv_lines[MAX_MULTI_PV];
 extern int pv_line_count;
-// Line 0 as the last completed iteration left it, beside which lines 1 .. pv_line_count - 1
-// were searched at the same depth (line 0 itself may since have moved on in an iteration
-// that did not finish); length 0 before the first one.
-extern PvLine completed_line;
+// The lines of the last iteration whose every line was searched, all to the same depth:
+// the lines of pv_lines are rewritten as the next iteration goes on, and one that the
+// clock or the node budget cuts short leaves them half new. count 0 before the first.
+struct CompletedLines {
+    int count;
+    PvLine lines[MAX_MULTI_PV];
+};
+extern CompletedLines completed_lines;
 
 // The deepest ply the current search has reached.
 extern constinit thread_local int sel_depth;

@@ -56,19 +56,18 @@ void strength_seed(u64 seed) { random_state = seed ? seed : 0x9e3779b97f4a7c15UL
 
 Move choose_at_level(const StrengthLevel& level, Move best) {
     if (level.noise <= 0) return best;
-    // The candidates: the lines of the last completed iteration, all searched to the same
-    // depth (an unfinished iteration may have moved line 0 on, with a bound for a score:
-    // its move is played when line 0 is chosen); or, when the budget did not reach a
-    // second line, the root moves with the scores of the first pass.
-    const bool lines = pv_line_count >= 2 && completed_line.length > 0;
-    const int count = lines ? pv_line_count : first_pass.count;
+    // The candidates: the lines of the last iteration whose lines were all searched, to
+    // one depth (an unfinished iteration may have moved line 0 on: its move is played
+    // when line 0 is chosen); or, when the budget never completed a second line, the root
+    // moves with the scores of the first pass.
+    const bool lines = completed_lines.count >= 2;
+    const int count = lines ? completed_lines.count : first_pass.count;
     auto score_of = [&](int k) {
-        if (!lines) return first_pass.moves[k].score;
-        return k == 0 ? completed_line.score : pv_lines[k].score;
+        return lines ? completed_lines.lines[k].score : first_pass.moves[k].score;
     };
     auto move_of = [&](int k) {
         if (!lines) return first_pass.moves[k].move;
-        return k == 0 ? best : pv_lines[k].moves[0];
+        return k == 0 ? best : completed_lines.lines[k].moves[0];
     };
     if (count < 2) return best;
     const int top = score_of(0);

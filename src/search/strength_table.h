@@ -24,6 +24,6 @@ struct StrengthAnchor {
 // searched moves.
 constexpr StrengthAnchor STRENGTH_ANCHORS[] = {
     {800, 3000, 8, 500, 1000},  {1000, 5000, 7, 350, 700}, {1200, 9000, 6, 220, 450},
-    {1400, 16000, 5, 140, 280}, {1600, 40000, 4, 80, 160}, {1800, 60000, 3, 40, 80},
-    {2000, 200000, 1, 0, 0},  // next to full strength, which has no budget
+    {1400, 16000, 5, 140, 280}, {1600, 40000, 4, 80, 160}, {1800, 300000, 2, 15, 30},
+    {2000, 2000000, 1, 0, 0},  // next to full strength, which has no budget
 };

@@ -2,6 +2,7 @@
 // lines a search found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -52,7 +53,8 @@ void set_lines(const std::vector<int>& scores) {
         pv_lines[k].length = 1;
         pv_lines[k].moves[0] = Move(k + 1);
     }
-    completed_line = pv_lines[0];
+    completed_lines.count = pv_line_count;
+    std::copy_n(pv_lines, pv_line_count, completed_lines.lines);
 }
 
 // The moves chosen in n choices from the same seed.
@@ -79,11 +81,14 @@ TEST(Strength, ChoiceAmongLinesIsBoundedAndReproducible) {
     EXPECT_GT(second, 20);
     EXPECT_LT(second, 120);
 
-    // An iteration the budget cut short may leave line 0 with a bound far below: the
-    // lines are still weighed as their completed iteration scored them.
+    // An iteration the budget cut short may leave its lines half new (line 0 with a
+    // bound far below, one line only): the lines are weighed as the last iteration that
+    // searched them all scored them.
     pv_lines[0].score = -300;
+    pv_line_count = 1;
     EXPECT_EQ(choices(level, 7), first);
     pv_lines[0].score = 40;
+    pv_line_count = 3;
 
     // Without noise, with one line, and with a mate found, the best move is played.
     EXPECT_EQ(choices({1000, 3, 0, 100}, 7, 20), std::vector<Move>(20, Move(1)));

@@ -271,9 +271,9 @@ void wait_for_stop() {
 // in its preliminary pass (a mate in one, a single legal move, depth 1) reports its move.
 void report_result(Move best) {
     // At a limited strength the move played can be another line's: that line is shown.
-    for (int k = 1; k < pv_line_count; ++k) {
-        if (pv_lines[k].moves[0] == best) {
-            print_info(pv_lines[k], 1);
+    for (int k = 1; k < completed_lines.count && best != pv_lines[0].moves[0]; ++k) {
+        if (completed_lines.lines[k].moves[0] == best) {
+            print_info(completed_lines.lines[k], 1);
             return;
         }
     }
