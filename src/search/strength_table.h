@@ -23,7 +23,7 @@ struct StrengthAnchor {
 // second iteration report a few lines, so that even the lowest level chooses among
 // searched moves.
 constexpr StrengthAnchor STRENGTH_ANCHORS[] = {
-    {800, 3000, 8, 500, 1000},  {1000, 5000, 7, 350, 700}, {1200, 9000, 6, 220, 450},
-    {1400, 16000, 5, 140, 280}, {1600, 40000, 4, 80, 160}, {1800, 300000, 2, 15, 30},
+    {800, 2700, 8, 500, 1000},  {1000, 4200, 7, 380, 760}, {1200, 6200, 6, 260, 520},
+    {1400, 8000, 5, 160, 320}, {1600, 13000, 4, 110, 220}, {1800, 60000, 3, 35, 70},
     {2000, 2000000, 1, 0, 0},  // next to full strength, which has no budget
 };
