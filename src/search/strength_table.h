@@ -14,14 +14,16 @@ struct StrengthAnchor {
 };
 
 // Why these numbers: the node budget is what makes a level weaker the way a person is,
-// since a small tree misses deep tactics and long plans first; each halving costs about
-// seventy Elo at these depths. The lines and their noise add the human habit of playing
-// a good move instead of the best one; the drop bound keeps noise from giving away a
-// piece at the upper levels, where a person would not either, and lets the lowest levels
-// make the mistakes a beginner makes.
-// The smallest budget still lets the first pass over the root moves finish and the
-// second iteration report a few lines, so that even the lowest level chooses among
-// searched moves.
+// since a small tree misses deep tactics and long plans first. The lines and their noise
+// add the human habit of playing a good move instead of the best one; the drop bound
+// keeps noise from giving away a piece at the upper levels, where a person would not
+// either, and lets the lowest levels make the mistakes a beginner makes. The numbers
+// are measured, not derived: stockfish's limited levels grow far apart above 1600 (a
+// jump from 13000 to 60000 nodes and from 110 to 35 centipawns of noise is their 200
+// points there), and below 1400 each step is set so that it scores about 76% against
+// the one below, as 200 points should.
+// When the budget ends the search before a second iteration has searched all its
+// lines, the level chooses among the first pass's moves, the lowest levels most often.
 constexpr StrengthAnchor STRENGTH_ANCHORS[] = {
     {800, 2700, 8, 500, 1000},  {1000, 4200, 7, 380, 760}, {1200, 6200, 6, 260, 520},
     {1400, 8000, 5, 160, 320}, {1600, 13000, 4, 110, 220}, {1800, 60000, 3, 35, 70},
