@@ -172,9 +172,17 @@ void answer_progress() {
                f.move ? move_to_san(f.move, true) : "");
 }
 
-void answer_hint_in_analysis() {
-    Move best = pv_line_count > 0 ? pv_lines[0].moves[0] : 0;
-    if (best) print_line("Hint: %s", move_to_coord(best));
+void answer_hint_in_analysis(bool searching) {
+    const Move best = pv_line_count > 0 ? pv_lines[0].moves[0] : 0;
+    // Between two searches (a move just entered, the new search not begun) the line is
+    // still the old position's: then the hint is the game's own.
+    bool here = false;
+    for (int i = 0; i < root_move_count && best; ++i)
+        here |= (root_moves[i].move & ~ROOT_FLAGS) == (best & ~ROOT_FLAGS);
+    if (here)
+        print_line("Hint: %s", move_to_coord(best));
+    else if (!searching)
+        answer_hint();
 }
 
 void exclude_moves(const char* args, bool exclude) {

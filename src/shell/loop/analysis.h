@@ -16,8 +16,9 @@ void analyse();
 
 // ".": "stat01: <time cs> <nodes> <depth> <moves left> <total moves> <current move>".
 void answer_progress();
-// "hint" in analysis mode: the best move found so far.
-void answer_hint_in_analysis();
+// "hint" in analysis mode: the best move found so far; searching tells whether it is
+// asked during the analysis's search or between two of its searches.
+void answer_hint_in_analysis(bool searching);
 
 // "exclude MOVE|all" and "include MOVE|all": the moves the analysis leaves out. A move
 // that is not legal in the position gets "Illegal move". Exclusions last until the

@@ -493,7 +493,7 @@ Entry execute_protocol(ProtocolCommand command, char* args) {
             return user_move(args);
         case PROTOCOL_HINT:
             if (analysis_mode)
-                answer_hint_in_analysis();
+                answer_hint_in_analysis(false);
             else
                 answer_hint();
             return PROMPT;

@@ -104,7 +104,7 @@ bool answered_at_once(int word, const char* args) {
             return true;
         case WORD_HINT:
             if (kind == SEARCH_ANALYSIS)
-                answer_hint_in_analysis();
+                answer_hint_in_analysis(true);
             else
                 answer_hint_while_pondering();
             return true;
