@@ -24,6 +24,7 @@
 #include <string>
 
 #include "board/attacks.h"
+#include "board/castling.h"
 #include "board/legal.h"
 #include "board/position.h"
 #include "fuzz_support.h"
@@ -209,6 +210,9 @@ inline void check_probe_answered(LoopMode mode, const std::string& out) {
 // with "log 1", the loop's and the clock's start values, and a fixed book seed.
 inline void reset_engine_state() {
     xboard_mode = uci_mode = 0;
+    // A line the listener took during the last run's search, and the last run's variant.
+    drop_held_lines();
+    chess960 = false;
     hash = FUZZ_HASH_MB;
     threads = 1;
     qcd = 0;

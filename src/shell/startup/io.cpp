@@ -155,6 +155,8 @@ bool line_held() { return held.count > 0; }
 
 bool hold_has_room() { return held.count < HELD_LINES; }
 
+void drop_held_lines() { held.count = 0; }
+
 char* read_line(char* buffer, int size) {
     if (before_read_line) before_read_line();
     if (held.count > 0 && size > 0) {

@@ -49,6 +49,9 @@ bool hold_line(const char* line);
 // Whether a line is held, and whether another one would fit.
 bool line_held();
 bool hold_has_room();
+// Forgets the lines held: a process that starts anew (the fuzzing harness runs many in
+// one) has none.
+void drop_held_lines();
 // The longest line read_line returns.
 constexpr int READ_LINE_LIMIT = 513;
 // Writes "[input]" and the line, as it came, to the log if one is open.
