@@ -25,7 +25,7 @@ struct StrengthAnchor {
 // When the budget ends the search before a second iteration has searched all its
 // lines, the level chooses among the first pass's moves, the lowest levels most often.
 constexpr StrengthAnchor STRENGTH_ANCHORS[] = {
-    {800, 2700, 8, 500, 1000},  {1000, 4200, 7, 380, 760}, {1200, 6200, 6, 260, 520},
+    {800, 2700, 8, 500, 1000}, {1000, 4200, 7, 380, 760},  {1200, 6200, 6, 260, 520},
     {1400, 8000, 5, 160, 320}, {1600, 16000, 4, 100, 200}, {1800, 60000, 3, 35, 70},
     {2000, 2000000, 1, 0, 0},  // next to full strength, which has no budget
 };
