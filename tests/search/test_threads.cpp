@@ -164,14 +164,15 @@ TEST(SearchThreadsRun, UciLimitsStopAndPonderReachEveryThread) {
     engine.send(std::string("position fen ") + KIWIPETE);
 
     // A node limit counts the nodes of every thread, as the info lines do: to within
-    // the few thousand nodes each thread searches between two looks at the counts (a
-    // thousand calls of the main search and the quiescence nodes below them).
+    // what each thread searches in two of its looks at the counts (a thousand calls of
+    // the main search and the quiescence nodes below them): the main thread sees the
+    // helpers' counts of their last look, and a helper stops at its next one.
     engine.send("go nodes 300000");
     ASSERT_NE(engine.wait_for("bestmove ", 60000 * SLOW).first, "");
     long long counted = -1;
     for (const std::string& line : engine.seen)
         if (info_nodes(line) >= 0) counted = info_nodes(line);
-    EXPECT_NEAR(counted, 300000, 10000 * n);
+    EXPECT_NEAR(counted, 300000, 20000 * n);
 
     // Two lines of play: the second names another first move.
     engine.send("setoption name MultiPV value 2");
