@@ -41,7 +41,6 @@ void set_castling_squares(const CastlingSquares& squares) {
     }
 }
 
-void set_standard_castling() { set_castling_squares(STANDARD_CASTLING); }
-
 // The tables hold the standard squares before any set-up.
-[[maybe_unused]] static const bool standard_at_start = (set_standard_castling(), true);
+[[maybe_unused]] static const bool standard_at_start =
+    (set_castling_squares(STANDARD_CASTLING), true);

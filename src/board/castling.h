@@ -47,7 +47,6 @@ extern u64 castle_king_path[4];
 // no longer has is not read.
 void set_castling_squares(const CastlingSquares& squares);
 // The squares of standard chess.
-void set_standard_castling();
 constexpr CastlingSquares STANDARD_CASTLING = {{4, 60}, {7, 0, 63, 56}};
 
 // The castling move of an index, as the generators emit it.
