@@ -52,6 +52,14 @@ StrengthLevel strength_level(int elo) {
             between(low.noise, high.noise, t), between(low.max_drop, high.max_drop, t)};
 }
 
+u64 level_budget(const StrengthLevel& level, int move_ms) {
+    if (level.nodes == NO_NODE_LIMIT || move_ms <= 0) return level.nodes;
+    const double scale =
+        std::clamp(std::pow(double(move_ms) / STRENGTH_REFERENCE_MS, STRENGTH_TIME_POWER),
+                   STRENGTH_MIN_SCALE, STRENGTH_MAX_SCALE);
+    return std::max<u64>(1, u64(std::llround(double(level.nodes) * scale)));
+}
+
 void strength_seed(u64 seed) { random_state = seed ? seed : 0x9e3779b97f4a7c15ULL; }
 
 Move choose_at_level(const StrengthLevel& level, Move best) {

@@ -20,6 +20,10 @@ struct StrengthLevel {
 // the table: the node budget geometrically, the rest linearly.
 StrengthLevel strength_level(int elo);
 
+// The level's node budget for a move the clock plans move_ms milliseconds for (0: no
+// clock, the table's budget).
+u64 level_budget(const StrengthLevel& level, int move_ms);
+
 // Seeds the generator of the choice among lines (from the calendar time at start-up;
 // tests fix it).
 void strength_seed(u64 seed);

@@ -29,3 +29,13 @@ constexpr StrengthAnchor STRENGTH_ANCHORS[] = {
     {1400, 8000, 5, 160, 320}, {1600, 16000, 4, 100, 200}, {1800, 60000, 3, 35, 70},
     {2000, 2000000, 1, 0, 0},  // next to full strength, which has no budget
 };
+
+// The budgets above are those of a move at 10 minutes plus 0.1 seconds, where they were
+// measured: the clock then plans 266 ms a move. stockfish's limited levels grow stronger
+// with time (what they searched deeper stays in their table), so a level's budget grows
+// with the time the clock plans for a move, as that time's power STRENGTH_TIME_POWER,
+// within a quarter and four times the table's budget.
+constexpr int STRENGTH_REFERENCE_MS = 266;
+constexpr double STRENGTH_TIME_POWER = 0.4;
+constexpr double STRENGTH_MIN_SCALE = 0.25;
+constexpr double STRENGTH_MAX_SCALE = 4.0;

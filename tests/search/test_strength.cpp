@@ -44,6 +44,24 @@ TEST(Strength, LevelsFollowTheTableAndGrowWithTheRating) {
     EXPECT_NEAR(double(strength_level((a.elo + b.elo) / 2).nodes), mean, 1.0);
 }
 
+TEST(Strength, BudgetGrowsWithTheTimeAMoveIsPlannedFor) {
+    const StrengthLevel level = strength_level(1600);
+    struct Case {
+        int move_ms;
+        double scale;
+    } cases[] = {
+        {0, 1.0},                      // no clock: the table's budget
+        {STRENGTH_REFERENCE_MS, 1.0},  // the control the table was measured at
+        {6 * STRENGTH_REFERENCE_MS, std::pow(6.0, STRENGTH_TIME_POWER)},  // 60+0.6
+        {1, STRENGTH_MIN_SCALE},                                          // bounded below...
+        {1000000, STRENGTH_MAX_SCALE},                                    // ...and above
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(double(level_budget(level, c.move_ms)), double(level.nodes) * c.scale, 1.0)
+            << c.move_ms;
+    EXPECT_EQ(level_budget(strength_level(MAX_ELO), 100000), NO_NODE_LIMIT);
+}
+
 // Lines of a search as the root search leaves them: moves 1, 2, 3 with their scores.
 void set_lines(const std::vector<int>& scores) {
     pv_line_count = int(scores.size());

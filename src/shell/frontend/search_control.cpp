@@ -49,7 +49,9 @@ Move search_move() {
     const StrengthLevel level = strength_level(elo);
     const SearchLimits asked = search_limits;
     const int helpers = search_with_helpers;
-    search_limits.node_limit = std::min(search_limits.node_limit, level.nodes);
+    // The budget of a search without a clock (pondering) is that of the clock set aside.
+    const int move_ms = planned_move_ms(clock_kept ? kept_clock : time_control);
+    search_limits.node_limit = std::min(search_limits.node_limit, level_budget(level, move_ms));
     search_limits.multi_pv = std::max(search_limits.multi_pv, level.lines);
     search_with_helpers = 0;  // the budget decides, not the threads
     const Move best = search_root();

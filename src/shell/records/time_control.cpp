@@ -237,20 +237,17 @@ void turn_end() {
     }
 }
 
-void allocate_time() {
-    if (search_start_hook) search_start_hook();
-    TimeControl& tc = time_control;
-    const std::uint32_t now = time_tick();
-    time_up = 0;
-    stop_requested = 0;
-    tc.search_start = now;
-    tc.node_base = 0;
+namespace {
 
-    const std::uint32_t now2 = time_tick();
-    if (tc.clock_state == CLOCK_OWN) {
-        tc.own_time = saturate(i64(tc.own_time) - since(now2, tc.own_start));
-        tc.own_start = now2;
-    }
+struct MoveTimes {
+    i64 remain;  // the engine's time after the safety margin
+    i64 soft;
+    i64 hard;
+};
+
+// The limits of a search that starts now, on the clock as it reads now (the engine's
+// running time already charged).
+MoveTimes move_times(const TimeControl& tc) {
     // What is left after the safety margin; never negative.
     const i64 remain = std::max<i64>(0, i64(tc.own_time) - i64(tsf) * 1000);
     const i64 half = remain / 2;
@@ -260,7 +257,7 @@ void allocate_time() {
     i64 hard = 0;
     switch (tc.mode) {
         case TM_FIXED_DEPTH:
-            return;
+            return {remain, 0, 0};
         case TM_SECONDS:
             soft = i64(tc.move_time) * 750;
             hard = i64(tc.move_time) * 2250;
@@ -341,11 +338,39 @@ void allocate_time() {
         hard = std::max<i64>(hard, 1);
         soft = std::min(soft, hard);
     }
-    tc.soft_limit = saturate(soft);
-    tc.hard_limit = saturate(hard);
+    return {remain, soft, hard};
+}
+
+}  // namespace
+
+int planned_move_ms(const TimeControl& tc) {
+    if (tc.mode == TM_FIXED_DEPTH) return 0;
+    const MoveTimes times = move_times(tc);
+    // An exact time runs to its hard limit; otherwise the search aims at the soft one.
+    return saturate(tc.mode == TM_EXACT ? times.hard : times.soft);
+}
+
+void allocate_time() {
+    if (search_start_hook) search_start_hook();
+    TimeControl& tc = time_control;
+    const std::uint32_t now = time_tick();
+    time_up = 0;
+    stop_requested = 0;
+    tc.search_start = now;
+    tc.node_base = 0;
+
+    const std::uint32_t now2 = time_tick();
+    if (tc.clock_state == CLOCK_OWN) {
+        tc.own_time = saturate(i64(tc.own_time) - since(now2, tc.own_start));
+        tc.own_start = now2;
+    }
+    if (tc.mode == TM_FIXED_DEPTH) return;
+    const MoveTimes times = move_times(tc);
+    tc.soft_limit = saturate(times.soft);
+    tc.hard_limit = saturate(times.hard);
     if (log_stream != nullptr)
         log_line(log_stream, "[clock] mv num=%d tm mode=%d remain=%d allow=%d abort=%d",
-                 move_number, tc.mode, saturate(remain / 10), tc.soft_limit / 10,
+                 move_number, tc.mode, saturate(times.remain / 10), tc.soft_limit / 10,
                  tc.hard_limit / 10);
 }
 

@@ -91,6 +91,9 @@ void turn_end();
 
 // Start of every search: clears time_up, sets search_start and the two limits.
 void allocate_time();
+// The milliseconds a search that started now would aim at on this clock (the soft limit,
+// or the exact time of a fixed time per move); 0 without a clock.
+int planned_move_ms(const TimeControl& tc);
 // Called first by allocate_time, when set: a test harness that drives the engine
 // in-process bounds every search there (a node limit), whatever the commands asked for.
 extern void (*search_start_hook)();

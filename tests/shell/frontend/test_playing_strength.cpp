@@ -27,7 +27,9 @@ long long thought_nodes(const std::string& log) {
 // search stops within a thousand nodes of.
 void expect_within_budget(long long nodes, int elo, const std::string& context) {
     EXPECT_GT(nodes, 0) << context;
-    EXPECT_LE(nodes, static_cast<long long>(strength_level(elo).nodes) + 1000) << context;
+    // The clocks below are long: the budget is the largest a level's clock gives.
+    const u64 budget = level_budget(strength_level(elo), 1000000);
+    EXPECT_LE(nodes, static_cast<long long>(budget) + 1000) << context;
 }
 
 TEST(PlayingStrength, ReachesTheSearchInEveryMode) {
@@ -61,6 +63,22 @@ TEST(PlayingStrength, ReachesTheSearchInEveryMode) {
          .files = {{"quirn.ini", ini}}});
     EXPECT_GT(thought_nodes(full.log), 4 * static_cast<long long>(strength_level(1400).nodes))
         << full.log;
+}
+
+// A level plays a slow game with a larger budget than a fast one, as its opponents at the
+// same rating grow stronger with time.
+TEST(PlayingStrength, BudgetFollowsTheClock) {
+    auto nodes_at = [](const std::string& go) {
+        RunResult r = run_binary({.input = "uci\nsetoption name UCI_LimitStrength value true\n"
+                                           "setoption name UCI_Elo value 1600\nposition fen " +
+                                           std::string(MIDDLE_GAME) + "\n" + go + "\n",
+                                  .files = {{"quirn.ini", "log 1\n"}}});
+        return thought_nodes(r.log);
+    };
+    const long long fast = nodes_at("go wtime 1000 btime 1000 winc 10 binc 10");
+    const long long slow = nodes_at("go wtime 60000 btime 60000 winc 600 binc 600");
+    EXPECT_GT(fast, 0);
+    EXPECT_GT(slow, 3 * fast);
 }
 
 TEST(PlayingStrength, RefusalsChangeNothing) {
