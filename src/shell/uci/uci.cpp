@@ -324,6 +324,9 @@ void go(char* args) {
     if (root_move_count > 0 && !best) {
         if (infinite || pondering) {
             // No clock until "stop", or until "ponderhit" turns on the one of the limits.
+            // A ponder search sets the clock aside that the hit will start, so that a
+            // limited strength's budget is that of the move it ponders for.
+            if (pondering) set_go_time(go_limits, go_colour);
             set_clock_aside(go_limits.depth);
         } else {
             set_go_time(go_limits, go_colour);

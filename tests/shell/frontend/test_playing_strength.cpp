@@ -77,8 +77,13 @@ TEST(PlayingStrength, BudgetFollowsTheClock) {
     };
     const long long fast = nodes_at("go wtime 1000 btime 1000 winc 10 binc 10");
     const long long slow = nodes_at("go wtime 60000 btime 60000 winc 600 binc 600");
+    // Pondering keeps the budget of the move it ponders for (a search without a clock
+    // would have a middling one).
+    const long long ponder = nodes_at("go ponder wtime 1000 btime 1000 winc 10 binc 10\nponderhit");
     EXPECT_GT(fast, 0);
     EXPECT_GT(slow, 3 * fast);
+    EXPECT_GT(ponder, 0);
+    EXPECT_LT(ponder, 2 * fast);
 }
 
 TEST(PlayingStrength, RefusalsChangeNothing) {
