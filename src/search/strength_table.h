@@ -16,17 +16,19 @@ struct StrengthAnchor {
 // Why these numbers: the node budget is what makes a level weaker the way a person is,
 // since a small tree misses deep tactics and long plans first. The lines and their noise
 // add the human habit of playing a good move instead of the best one; the drop bound
-// keeps noise from giving away a piece at the upper levels, where a person would not
-// either, and lets the lowest levels make the mistakes a beginner makes. The numbers
-// are measured, not derived: stockfish's limited levels grow far apart above 1600 (a
-// jump from 13000 to 60000 nodes and from 110 to 35 centipawns of noise is their 200
-// points there), and below 1400 each step is set so that it scores about 76% against
-// the one below, as 200 points should.
+// lets the lowest levels make the mistakes a beginner makes and keeps the upper ones
+// from giving away a piece by choice. The numbers are measured, not derived: below 1400
+// each step is set so that it scores about 76% against the one below, as 200 points
+// should, and 1400 to 1800 score 50% against stockfish's levels of the same Elo. At 1800
+// a budget of 60000 nodes with little noise also scored 50%, but a depth-12 look found
+// 1.2% of its moves to be blunders; a budget of 400000 nodes gives the tactics of a
+// player of that strength, and four lines with more noise (never a line 250 centipawns
+// below the best) bring it down to 1800 by good moves instead of the best: 0.8%.
 // When the budget ends the search before a second iteration has searched all its
 // lines, the level chooses among the first pass's moves, the lowest levels most often.
 constexpr StrengthAnchor STRENGTH_ANCHORS[] = {
     {800, 2700, 8, 500, 1000}, {1000, 4200, 7, 380, 760},  {1200, 6200, 6, 260, 520},
-    {1400, 8000, 5, 160, 320}, {1600, 16000, 4, 100, 200}, {1800, 60000, 3, 35, 70},
+    {1400, 8000, 5, 160, 320}, {1600, 16000, 4, 100, 200}, {1800, 400000, 4, 150, 250},
     {2000, 2000000, 1, 0, 0},  // next to full strength, which has no budget
 };
 
