@@ -32,11 +32,11 @@ constexpr StrengthAnchor STRENGTH_ANCHORS[] = {
     {2000, 2000000, 1, 0, 0},  // next to full strength, which has no budget
 };
 
-// The budgets above are those of a move at 10 minutes plus 0.1 seconds, where they were
-// measured: the clock then plans 266 ms a move. stockfish's limited levels grow stronger
-// with time (what they searched deeper stays in their table), so a level's budget grows
-// with the time the clock plans for a move, as that time's power STRENGTH_TIME_POWER,
-// within a quarter and four times the table's budget.
+// The budgets above are those of a move at 10 seconds plus 0.1 a move, where they were
+// measured: the clock plans 266 ms for a move there. stockfish's limited levels grow
+// stronger with time (what they searched deeper stays in their table), so a level's
+// budget grows with the time the clock plans for a move, as that time's power
+// STRENGTH_TIME_POWER, within a quarter and four times the table's budget.
 constexpr int STRENGTH_REFERENCE_MS = 266;
 constexpr double STRENGTH_TIME_POWER = 0.4;
 constexpr double STRENGTH_MIN_SCALE = 0.25;
