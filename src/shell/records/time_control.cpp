@@ -344,8 +344,7 @@ MoveTimes move_times(const TimeControl& tc) {
 }  // namespace
 
 int planned_move_ms(const TimeControl& tc) {
-    if (tc.mode == TM_FIXED_DEPTH) return 0;
-    const MoveTimes times = move_times(tc);
+    const MoveTimes times = move_times(tc);  // no limits without a clock
     // An exact time runs to its hard limit; otherwise the search aims at the soft one.
     return saturate(tc.mode == TM_EXACT ? times.hard : times.soft);
 }

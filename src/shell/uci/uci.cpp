@@ -228,8 +228,7 @@ void act_at_once(int command) {
             if (!pondering) break;
             // The opponent played the expected move: from now on the search is timed.
             pondering = false;
-            restore_clock();
-            set_go_time(go_limits, go_colour);
+            restore_clock();  // the clock of the go, set aside when the ponder search began
             start_clock_now();
             break;
         case UCI_QUIT:
